@@ -1,0 +1,37 @@
+#include "output/emit.h"
+
+#include "platform/json.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace orvane {
+
+ExitStatus writeListing(const platform::Value& value, std::FILE* out,
+                        const platform::FileHandle& errors) {
+    platform::Result<std::string> json = platform::writeJson(value);
+    if (!json) {
+        (void)errors.writeData("failed to serialize JSON: " + json.error().description + "\n");
+        return exitSerialisationFailed;
+    }
+    json->push_back('\n');
+    errno = 0;
+    const bool written = std::fwrite(json->data(), 1, json->size(), out) == json->size();
+    if (!written || std::fflush(out) != 0 || std::ferror(out) != 0) {
+        const char* reason = errno != 0 ? std::strerror(errno) : "write error";
+        (void)errors.writeData(std::string("failed to write output: ") + reason + "\n");
+        return exitOutputFailed;
+    }
+    return exitListed;
+}
+
+void emit(const platform::Value& value, const platform::FileHandle& errors) {
+    const ExitStatus status = writeListing(value, stdout, errors);
+    if (status != exitListed) {
+        std::exit(status);
+    }
+}
+
+} // namespace orvane

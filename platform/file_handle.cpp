@@ -1,0 +1,25 @@
+#include "platform/file_handle.h"
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+namespace orvane::platform {
+
+FileHandle FileHandle::standardError() { return FileHandle(STDERR_FILENO); }
+
+Result<Done> FileHandle::writeData(std::string_view bytes) const {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(descriptor_, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return Error{std::strerror(errno)};
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return Done{};
+}
+
+} // namespace orvane::platform

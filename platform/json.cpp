@@ -1,0 +1,129 @@
+#include "platform/json.h"
+
+#include "platform/utf8.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+
+namespace orvane::platform {
+namespace {
+
+void appendString(std::string& out, const std::string& text) {
+    static constexpr std::array<char, 16> hex = {'0', '1', '2', '3', '4', '5', '6', '7',
+                                                 '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
+    out += '"';
+    for (const char c : text) {
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '/':
+            out += "\\/";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                out += "\\u00";
+                out += hex[static_cast<unsigned char>(c) >> 4U];
+                out += hex[static_cast<unsigned char>(c) & 0xFU];
+            } else {
+                out += c;
+            }
+        }
+    }
+    out += '"';
+}
+
+// The values written here come from the program itself, a few levels deep at most, so the
+// recursion is bounded by the code that builds them, not by any input.
+std::optional<Error> append(std::string& out, const Value& value) {
+    switch (value.kind()) {
+    case Value::Kind::Text: {
+        const std::string& text = *value.text();
+        if (!isValidUtf8(text)) {
+            return Error{"text is not valid UTF-8"};
+        }
+        appendString(out, text);
+        return std::nullopt;
+    }
+    case Value::Kind::Boolean:
+        out += *value.boolean() ? "true" : "false";
+        return std::nullopt;
+    case Value::Kind::Number: {
+        const double number = *value.number();
+        if (!std::isfinite(number)) {
+            return Error{"number is not finite"};
+        }
+        std::array<char, 32> buffer{};
+        const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), number);
+        out.append(buffer.data(), end);
+        return std::nullopt;
+    }
+    case Value::Kind::List: {
+        out += '[';
+        bool first = true;
+        for (const Value& element : *value.list()) {
+            if (!first) {
+                out += ',';
+            }
+            first = false;
+            if (auto error = append(out, element)) {
+                return error;
+            }
+        }
+        out += ']';
+        return std::nullopt;
+    }
+    case Value::Kind::Dictionary: {
+        out += '{';
+        bool first = true;
+        for (const Member& member : *value.dictionary()) {
+            if (!first) {
+                out += ',';
+            }
+            first = false;
+            if (!isValidUtf8(member.key)) {
+                return Error{"key is not valid UTF-8"};
+            }
+            appendString(out, member.key);
+            out += ':';
+            if (auto error = append(out, member.value)) {
+                return error;
+            }
+        }
+        out += '}';
+        return std::nullopt;
+    }
+    }
+    return Error{"unknown value kind"};
+}
+
+} // namespace
+
+Result<std::string> writeJson(const Value& value) {
+    std::string out;
+    if (auto error = append(out, value)) {
+        return *error;
+    }
+    return out;
+}
+
+} // namespace orvane::platform

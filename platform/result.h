@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <variant>
+
+namespace orvane::platform {
+
+// What went wrong, as a sentence fit for standard error.
+struct Error {
+    std::string description;
+};
+
+// The one result type for operations that can fail: a value, or an Error that says why.
+template <typename T> class Result {
+  public:
+    Result(T value) : state_(std::move(value)) {}
+    Result(Error error) : state_(std::move(error)) {}
+
+    [[nodiscard]] bool ok() const { return std::holds_alternative<T>(state_); }
+    explicit operator bool() const { return ok(); }
+
+    T& value() & { return std::get<T>(state_); }
+    const T& value() const& { return std::get<T>(state_); }
+    T&& value() && { return std::get<T>(std::move(state_)); }
+    T& operator*() & { return value(); }
+    const T& operator*() const& { return value(); }
+    T* operator->() { return &value(); }
+    const T* operator->() const { return &value(); }
+
+    [[nodiscard]] const Error& error() const { return std::get<Error>(state_); }
+
+  private:
+    std::variant<T, Error> state_;
+};
+
+// For operations that yield nothing but can fail.
+struct Done {};
+
+} // namespace orvane::platform

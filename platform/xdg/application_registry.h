@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/xdg/desktop_file_dir.h"
+#include "platform/xdg/environment.h"
+#include "platform/xdg/mime/mime_database.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvane::xdg {
+
+// The type, then its parents breadth first, without repeats; all unaliased.
+std::vector<std::string> typeWithParents(std::string_view type, const MimeDatabase& database);
+
+// The desktop files of the applications that open `type`, the default first.
+std::vector<std::string> applicationsForType(std::string_view type,
+                                             const Environment& environment,
+                                             const MimeDatabase& database);
+
+} // namespace orvane::xdg

@@ -1,0 +1,101 @@
+#include "platform/xdg/desktop/key_value.h"
+
+#include "platform/utf8.h"
+
+namespace orvane::xdg {
+namespace {
+
+constexpr char listSeparator = ';';
+
+// The character that a backslash and `c` stand for, or nothing for an escape that has none
+// (in a list the separator too may be escaped).
+std::optional<char> escaped(char c, bool inList) {
+    switch (c) {
+    case 's':
+        return ' ';
+    case 'n':
+        return '\n';
+    case 't':
+        return '\t';
+    case 'r':
+        return '\r';
+    case '\\':
+        return '\\';
+    default:
+        if (inList && c == listSeparator) {
+            return listSeparator;
+        }
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+bool isKeyFileSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
+}
+
+std::optional<std::string> decodeString(std::string_view raw) {
+    if (!platform::isValidUtf8(raw)) {
+        return std::nullopt;
+    }
+    std::string text;
+    text.reserve(raw.size());
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] != '\\') {
+            text += raw[i];
+            continue;
+        }
+        if (++i == raw.size()) {
+            break;
+        }
+        if (const std::optional<char> c = escaped(raw[i], false)) {
+            text += *c;
+        } else {
+            text += '\\';
+            text += raw[i];
+        }
+    }
+    return text;
+}
+
+std::optional<std::vector<std::string>> decodeStringList(std::string_view raw) {
+    if (!platform::isValidUtf8(raw)) {
+        return std::nullopt;
+    }
+    std::vector<std::string> elements;
+    std::string element;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] == listSeparator) {
+            elements.push_back(std::move(element));
+            element.clear();
+        } else if (raw[i] != '\\') {
+            element += raw[i];
+        } else if (++i == raw.size()) {
+            return std::nullopt;
+        } else if (const std::optional<char> c = escaped(raw[i], true)) {
+            element += *c;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!element.empty()) {
+        elements.push_back(std::move(element));
+    }
+    return elements;
+}
+
+std::optional<bool> decodeBoolean(std::string_view raw) {
+    while (!raw.empty() && isKeyFileSpace(raw.back())) {
+        raw.remove_suffix(1);
+    }
+    if (raw == "true" || raw == "1") {
+        return true;
+    }
+    if (raw == "false" || raw == "0") {
+        return false;
+    }
+    return std::nullopt;
+}
+
+} // namespace orvane::xdg

@@ -1,0 +1,68 @@
+#include "platform/xdg/mime/cache_reader.h"
+
+#include <cstring>
+#include <string>
+
+namespace orvane::xdg {
+namespace {
+
+platform::Error outOfBounds(std::string_view field) {
+    return platform::Error{"mime.cache field " + std::string(field) + " is out of bounds"};
+}
+
+} // namespace
+
+platform::Result<std::uint32_t> CacheReader::readCard32(std::uint64_t offset,
+                                                        std::string_view field,
+                                                        std::uint32_t min,
+                                                        std::uint32_t max) const {
+    if (offset % 4 != 0) {
+        return platform::Error{"mime.cache field " + std::string(field) + " is misaligned"};
+    }
+    if (offset > bytes_.size() || bytes_.size() - offset < 4) {
+        return outOfBounds(field);
+    }
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        value = (value << 8U) | std::to_integer<std::uint32_t>(bytes_[offset + i]);
+    }
+    if (value < min || value > max) {
+        return platform::Error{"mime.cache field " + std::string(field) + " is out of range"};
+    }
+    return value;
+}
+
+platform::Result<std::uint16_t> CacheReader::readCard16(std::uint64_t offset,
+                                                        std::string_view field) const {
+    if (offset % 2 != 0) {
+        return platform::Error{"mime.cache field " + std::string(field) + " is misaligned"};
+    }
+    if (offset > bytes_.size() || bytes_.size() - offset < 2) {
+        return outOfBounds(field);
+    }
+    return static_cast<std::uint16_t>((std::to_integer<unsigned>(bytes_[offset]) << 8U) |
+                                      std::to_integer<unsigned>(bytes_[offset + 1]));
+}
+
+platform::Result<std::string_view> CacheReader::readString(std::uint64_t offset,
+                                                           std::string_view field) const {
+    if (offset >= bytes_.size()) {
+        return outOfBounds(field);
+    }
+    const auto* start = reinterpret_cast<const char*>(bytes_.data() + offset);
+    const void* nul = std::memchr(start, '\0', bytes_.size() - offset);
+    if (nul == nullptr) {
+        return platform::Error{"mime.cache field " + std::string(field) + " is not terminated"};
+    }
+    return std::string_view(start, static_cast<const char*>(nul) - start);
+}
+
+platform::Result<std::span<const std::byte>>
+CacheReader::readBytes(std::uint64_t offset, std::uint64_t length, std::string_view field) const {
+    if (offset > bytes_.size() || bytes_.size() - offset < length) {
+        return outOfBounds(field);
+    }
+    return bytes_.subspan(offset, length);
+}
+
+} // namespace orvane::xdg

@@ -1,0 +1,182 @@
+#include "platform/xdg/mime/file_type.h"
+
+#include "platform/xdg/mime/sniff_read.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
+#include <vector>
+
+namespace orvane::xdg {
+namespace {
+
+// GIO sniffs at most this many bytes however far the database's magic reaches, and this
+// many where the database has no magic at all.
+constexpr std::size_t kSniffCap = 4096;
+// A magic match at least this sure decides even against every type of the name.
+constexpr unsigned kDecisivePriority = 80;
+// Data that was read but is empty sniffs as this type, as sure as any match can be.
+constexpr std::string_view kEmptyType = "application/x-zerosize";
+constexpr unsigned kEmptyPriority = 100;
+
+constexpr std::string_view kUnknownType = "application/octet-stream";
+constexpr std::string_view kTextType = "text/plain";
+constexpr std::string_view kDesktopType = "application/x-desktop";
+
+using Bytes = std::span<const std::byte>;
+
+// The database's own fallback looks this far into content for a sign of binary data.
+constexpr std::size_t kTextProbeLength = 128;
+
+// The database's fallback: no control character but tab, line feed and carriage return among
+// the first bytes. DEL and bytes above 0x7f pass.
+bool startsLikeText(Bytes data) {
+    const Bytes probe = data.first(std::min(data.size(), kTextProbeLength));
+    return std::none_of(probe.begin(), probe.end(), [](std::byte byte) {
+        const auto c = static_cast<unsigned char>(byte);
+        return c < 0x20 && c != '\t' && c != '\n' && c != '\r';
+    });
+}
+
+// GIO's looks_like_text: no control character anywhere but tab, line feed, form feed,
+// carriage return and backspace. A vertical tab or DEL fails; bytes above 0x7f pass.
+bool looksLikeText(Bytes data) {
+    return std::none_of(data.begin(), data.end(), [](std::byte byte) {
+        const auto c = static_cast<unsigned char>(byte);
+        const bool control = c < 0x20 || c == 0x7f;
+        return control && c != '\t' && c != '\n' && c != '\f' && c != '\r' && c != '\b';
+    });
+}
+
+std::vector<std::string> nameTypes(std::string_view fileName, const MimeDatabase& database) {
+    return fileName.empty() ? std::vector<std::string>{} : database.typesForFileName(fileName);
+}
+
+// What the content says, as g_content_type_guess sniffs it.
+std::optional<MimeDatabase::Sniffed> sniffContent(bool hasName, Bytes data,
+                                                  const MimeDatabase& database) {
+    std::optional<MimeDatabase::Sniffed> sniffed;
+    if (data.empty()) {
+        sniffed = MimeDatabase::Sniffed{std::string(kEmptyType), kEmptyPriority};
+    } else {
+        sniffed = database.sniff(data);
+    }
+    if (!sniffed && (startsLikeText(data) || looksLikeText(data))) {
+        sniffed = MimeDatabase::Sniffed{std::string(kTextType), 0};
+    }
+    // Content never makes a file a launcher: only its name can.
+    if (hasName && sniffed && sniffed->type == kDesktopType) {
+        sniffed->type = kTextType;
+    }
+    return sniffed;
+}
+
+// The choice between the types of the name (other than exactly one) and the content.
+std::string decide(const std::vector<std::string>& named, bool hasName, std::optional<Bytes> data,
+                   const MimeDatabase& database) {
+    std::optional<MimeDatabase::Sniffed> sniffed;
+    if (data) {
+        sniffed = sniffContent(hasName, *data, database);
+    }
+    if (named.empty()) {
+        return sniffed ? sniffed->type : std::string(kUnknownType);
+    }
+    if (sniffed) {
+        if (sniffed->priority >= kDecisivePriority) {
+            return sniffed->type;
+        }
+        for (const std::string& type : named) {
+            if (database.isSubclass(type, sniffed->type)) {
+                return type;
+            }
+        }
+    }
+    return named.front();
+}
+
+std::optional<std::string_view> inodeType(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return "inode/directory";
+    }
+    if (S_ISCHR(mode)) {
+        return "inode/chardevice";
+    }
+    if (S_ISBLK(mode)) {
+        return "inode/blockdevice";
+    }
+    if (S_ISFIFO(mode)) {
+        return "inode/fifo";
+    }
+    if (S_ISSOCK(mode)) {
+        return "inode/socket";
+    }
+    return std::nullopt;
+}
+
+std::string_view baseName(std::string_view path) {
+    while (path.size() > 1 && path.back() == '/') {
+        path.remove_suffix(1);
+    }
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos || path.size() == 1 ? path : path.substr(slash + 1);
+}
+
+} // namespace
+
+std::optional<std::string> contentTypeOfFile(const std::string& path,
+                                             const MimeDatabase& database) {
+    // 1. The file itself, or where it is a symbolic link what it points to; a link that
+    //    cannot be followed is a link. A path refused for permission is still typed by its
+    //    name, as GIO does; any other failure leaves it without a type.
+    struct stat status {};
+    const bool statusKnown = ::lstat(path.c_str(), &status) == 0;
+    if (!statusKnown && errno != EACCES) {
+        return std::nullopt;
+    }
+    const bool brokenLink =
+        statusKnown && S_ISLNK(status.st_mode) && ::stat(path.c_str(), &status) != 0;
+
+    std::string type;
+    if (brokenLink) {
+        type = "inode/symlink";
+    } else if (const std::optional<std::string_view> kind =
+                   statusKnown ? inodeType(status.st_mode) : std::nullopt) {
+        // 2. Anything but a regular file is typed by its kind and never opened.
+        type = *kind;
+    } else if (statusKnown && S_ISREG(status.st_mode) && status.st_size == 0) {
+        // 3. An empty file is a new text file; /proc files, which claim size 0, are never
+        //    read.
+        type = kTextType;
+    } else {
+        // 4. The name decides alone where it matches exactly one type; otherwise the first
+        //    bytes are sniffed. A file that cannot be read is left to its name.
+        const std::string_view name = baseName(path);
+        const std::vector<std::string> named = nameTypes(name, database);
+        if (named.size() == 1) {
+            type = named.front();
+        } else {
+            const std::size_t extent = database.maxExtent();
+            const std::size_t limit = extent == 0 ? kSniffCap : std::min(extent, kSniffCap);
+            const platform::Result<std::vector<std::byte>> prefix = readFilePrefix(path, limit);
+            std::optional<Bytes> data;
+            if (prefix) {
+                data = Bytes(*prefix);
+            }
+            type = decide(named, !name.empty(), data, database);
+        }
+    }
+
+    // 5. The canonical name, where one cache calls the type an alias of another.
+    return database.unalias(type);
+}
+
+std::string guessContentType(std::string_view fileName, std::optional<Bytes> data,
+                             const MimeDatabase& database) {
+    const std::vector<std::string> named = nameTypes(fileName, database);
+    if (named.size() == 1) {
+        return named.front();
+    }
+    return decide(named, !fileName.empty(), data, database);
+}
+
+} // namespace orvane::xdg

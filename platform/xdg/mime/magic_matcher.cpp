@@ -1,0 +1,129 @@
+#include "platform/xdg/mime/magic_matcher.h"
+
+#include "platform/xdg/mime/mime_cache.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace orvane::xdg {
+namespace {
+
+struct Matchlet {
+    std::uint32_t rangeStart = 0;
+    std::uint32_t rangeLength = 0;
+    std::span<const std::byte> value;
+    std::span<const std::byte> mask;
+    std::uint32_t childCount = 0;
+    std::uint32_t firstChild = 0;
+};
+
+platform::Result<Matchlet> readMatchlet(const CacheReader& reader, std::uint64_t offset) {
+    auto rangeStart = reader.readCard32(offset, "RANGE_START");
+    auto rangeLength = reader.readCard32(offset + 4, "RANGE_LENGTH");
+    auto valueLength = reader.readCard32(offset + 12, "VALUE_LENGTH");
+    auto valueOffset = reader.readCard32(offset + 16, "VALUE_OFFSET");
+    auto maskOffset = reader.readCard32(offset + 20, "MASK_OFFSET");
+    auto childCount = reader.readCard32(offset + 24, "N_CHILDREN");
+    auto firstChild = reader.readCard32(offset + 28, "FIRST_CHILD_OFFSET");
+    if (!rangeStart || !rangeLength || !valueLength || !valueOffset || !maskOffset ||
+        !childCount || !firstChild) {
+        return platform::Error{"mime.cache matchlet is out of bounds"};
+    }
+    auto value = reader.readBytes(*valueOffset, *valueLength, "VALUE_OFFSET");
+    if (!value) {
+        return value.error();
+    }
+    Matchlet matchlet{*rangeStart, *rangeLength, *value, {}, *childCount, *firstChild};
+    if (*maskOffset != 0) {
+        auto mask = reader.readBytes(*maskOffset, *valueLength, "MASK_OFFSET");
+        if (!mask) {
+            return mask.error();
+        }
+        matchlet.mask = *mask;
+    }
+    return matchlet;
+}
+
+bool valueAt(const Matchlet& matchlet, std::span<const std::byte> window) {
+    if (matchlet.mask.empty()) {
+        return std::ranges::equal(matchlet.value, window);
+    }
+    for (std::size_t i = 0; i < window.size(); ++i) {
+        if ((matchlet.value[i] & matchlet.mask[i]) != (window[i] & matchlet.mask[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The word size is not read: the cache stores every value as the bytes to compare, and a
+// host-order word as its big-endian bytes, which xdgmime compares as they are on every host.
+bool valueInRange(const Matchlet& matchlet, std::span<const std::byte> data) {
+    const std::uint64_t end = std::uint64_t{matchlet.rangeStart} + matchlet.rangeLength;
+    for (std::uint64_t start = matchlet.rangeStart; start < end; ++start) {
+        if (start + matchlet.value.size() > data.size()) {
+            return false;
+        }
+        if (valueAt(matchlet, data.subspan(start, matchlet.value.size()))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The children still to try below one matchlet that held.
+struct Frame {
+    std::uint64_t first = 0;
+    std::uint32_t count = 0;
+    std::uint32_t next = 0;
+};
+
+platform::Result<bool> treeHolds(const CacheReader& reader, std::uint64_t root,
+                                 std::span<const std::byte> data, MagicBudget& budget) {
+    std::vector<Frame> path;
+    std::uint64_t offset = root;
+    for (;;) {
+        if (!budget.spend()) {
+            return platform::Error{"mime.cache matchlets share children"};
+        }
+        auto matchlet = readMatchlet(reader, offset);
+        if (!matchlet) {
+            return matchlet.error();
+        }
+        if (valueInRange(*matchlet, data)) {
+            if (matchlet->childCount == 0) {
+                return true;
+            }
+            // The matchlet is at depth path.size() + 1; its children one deeper.
+            if (path.size() + 2 > kMaxMagicDepth) {
+                return platform::Error{"mime.cache matchlets nest too deep"};
+            }
+            path.push_back(Frame{matchlet->firstChild, matchlet->childCount, 0});
+        }
+        while (!path.empty() && path.back().next == path.back().count) {
+            path.pop_back();
+        }
+        if (path.empty()) {
+            return false;
+        }
+        Frame& frame = path.back();
+        offset = frame.first + std::uint64_t{frame.next} * MagicBudget::kMatchletSize;
+        ++frame.next;
+    }
+}
+
+} // namespace
+
+platform::Result<bool> anyMatchletHolds(const CacheReader& reader, std::uint32_t count,
+                                        std::uint64_t first, std::span<const std::byte> data,
+                                        MagicBudget& budget) {
+    for (std::uint64_t i = 0; i < count; ++i) {
+        auto holds = treeHolds(reader, first + i * MagicBudget::kMatchletSize, data, budget);
+        if (!holds || *holds) {
+            return holds;
+        }
+    }
+    return false;
+}
+
+} // namespace orvane::xdg

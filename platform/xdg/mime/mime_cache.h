@@ -1,0 +1,98 @@
+#pragma once
+
+#include "platform/result.h"
+#include "platform/xdg/mime/cache_reader.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvane::xdg {
+
+// The most bytes of a file a cache may ask to sniff: the freedesktop.org rules look at about
+// 18 KiB, so a cache that wants more than this of every file is malformed.
+inline constexpr std::uint32_t kMaxMagicExtent = 1U << 20;
+// The deepest nesting of magic matchlets: the freedesktop.org rules nest five deep.
+inline constexpr std::size_t kMaxMagicDepth = 32;
+
+// A glob's weight word: the weight in its low 8 bits, and this flag for a case-sensitive glob.
+inline constexpr std::uint32_t kGlobWeightMask = 0xff;
+inline constexpr std::uint32_t kGlobCaseSensitiveFlag = 0x100;
+
+// A glob entry: its type, its weight (0-255) and whether it matches case-sensitively.
+struct GlobEntry {
+    std::string_view type;
+    unsigned weight = 0;
+    bool caseSensitive = false;
+};
+
+struct WeightedType {
+    std::string_view type;
+    unsigned weight = 0;
+};
+
+struct MagicMatch {
+    std::string_view type;
+    std::uint32_t priority = 0;
+};
+
+// One mime.cache, read in place. Opening checks the header and the bounds of every section's
+// list; each later read is checked again, and a read that fails yields an Error, after which
+// the caller treats the whole cache as absent. The strings returned point into the bytes.
+class MimeCache {
+  public:
+    static platform::Result<MimeCache> open(std::span<const std::byte> bytes);
+
+    // The canonical type for `alias`, if this cache lists it as an alias.
+    [[nodiscard]] platform::Result<std::optional<std::string_view>>
+    canonicalType(std::string_view alias) const;
+
+    // The direct parents this cache lists for `type`, in its order; empty when it lists none.
+    [[nodiscard]] platform::Result<std::vector<std::string_view>>
+    parents(std::string_view type) const;
+
+    // The literal glob that is exactly `name`, whatever its case flag.
+    [[nodiscard]] platform::Result<std::optional<GlobEntry>> literal(std::string_view name) const;
+
+    // Appends, while `out` holds fewer than `limit`, the types of the longest suffix glob that
+    // ends `name`. Case-sensitive globs count only where `acceptCaseSensitive`.
+    [[nodiscard]] platform::Result<platform::Done>
+    appendSuffixMatches(std::string_view name, bool acceptCaseSensitive, std::size_t limit,
+                        std::vector<WeightedType>& out) const;
+
+    // Appends, while `out` holds fewer than `limit`, the types of the full globs that
+    // fnmatch(3) `name`, in the cache's order.
+    [[nodiscard]] platform::Result<platform::Done>
+    appendGlobMatches(const std::string& name, bool acceptCaseSensitive, std::size_t limit,
+                      std::vector<WeightedType>& out) const;
+
+    // The first magic entry, in the cache's order, one of whose matchlets holds for `data`.
+    [[nodiscard]] platform::Result<std::optional<MagicMatch>>
+    firstMagicMatch(std::span<const std::byte> data) const;
+
+    // The most bytes any magic rule of this cache looks at.
+    [[nodiscard]] std::uint32_t maxExtent() const { return maxExtent_; }
+
+  private:
+    struct List {
+        std::uint32_t count = 0;
+        std::uint64_t first = 0;
+    };
+
+    explicit MimeCache(std::span<const std::byte> bytes) : reader_(bytes) {}
+
+    CacheReader reader_;
+    List aliases_;
+    List parents_;
+    List literals_;
+    List suffixRoots_;
+    List globs_;
+    List magic_;
+    std::uint32_t maxExtent_ = 0;
+};
+
+} // namespace orvane::xdg

@@ -1,0 +1,342 @@
+#include "platform/xdg/mime/mime_database.h"
+
+#include "platform/xdg/mime/mime_cache.h"
+
+#include <algorithm>
+#include <set>
+#include <utility>
+#include <variant>
+
+namespace orvane::xdg {
+namespace {
+
+// The freedesktop.org database compiles to about 150 KiB; a hundred times that is no MIME
+// database, and mapping it would only cost memory.
+constexpr std::size_t kMaxCacheSize = 16U << 20;
+// xdgmime answers at most ten types for a file name.
+constexpr std::size_t kMaxNameMatches = 10;
+// xdgmime lists at most 127 parents of a type.
+constexpr std::size_t kMaxParents = 127;
+// The longest parent chain followed when asking whether a type derives from another; the
+// freedesktop.org types chain at most five deep, so a longer chain is a malformed loop.
+constexpr std::size_t kMaxSubclassDepth = 64;
+
+constexpr std::string_view kTextPlain = "text/plain";
+constexpr std::string_view kOctetStream = "application/octet-stream";
+
+using Caches = std::vector<const MimeCache*>;
+
+// A lookup over several caches gives its answer, or names the cache that failed a read; that
+// cache is then left out and the lookup run again, so that a broken cache counts as absent.
+struct Broken {
+    const MimeCache* cache;
+};
+template <typename T> using Outcome = std::variant<T, Broken>;
+
+template <typename Lookup> auto overSoundCaches(const std::vector<MimeCache>& all, Lookup lookup) {
+    Caches sound;
+    for (const MimeCache& cache : all) {
+        sound.push_back(&cache);
+    }
+    for (;;) {
+        auto outcome = lookup(std::as_const(sound));
+        if (outcome.index() == 0) {
+            return std::get<0>(std::move(outcome));
+        }
+        std::erase(sound, std::get<Broken>(outcome).cache);
+    }
+}
+
+Outcome<std::string_view> unaliasIn(const Caches& caches, std::string_view type) {
+    for (const MimeCache* cache : caches) {
+        auto canonical = cache->canonicalType(type);
+        if (!canonical) {
+            return Broken{cache};
+        }
+        if (*canonical) {
+            return **canonical;
+        }
+    }
+    return type;
+}
+
+Outcome<std::vector<std::string_view>> parentsIn(const Caches& caches, std::string_view type) {
+    auto canonical = unaliasIn(caches, type);
+    if (const auto* broken = std::get_if<Broken>(&canonical)) {
+        return *broken;
+    }
+    std::vector<std::string_view> merged;
+    for (const MimeCache* cache : caches) {
+        auto parents = cache->parents(std::get<0>(canonical));
+        if (!parents) {
+            return Broken{cache};
+        }
+        for (std::string_view parent : *parents) {
+            if (merged.size() == kMaxParents) {
+                break;
+            }
+            if (std::ranges::find(merged, parent) == merged.end()) {
+                merged.push_back(parent);
+            }
+        }
+    }
+    return merged;
+}
+
+bool isSuperType(std::string_view type) { return type.ends_with("/*"); }
+
+// Whether `type` and `base` share the media type, the part up to and with the slash.
+bool sameMediaType(std::string_view type, std::string_view base) {
+    const std::size_t slash = type.find('/');
+    return slash != std::string_view::npos && base.substr(0, slash + 1) == type.substr(0, slash + 1);
+}
+
+// Whether the (unaliased) type derives from the (unaliased) base without consulting parents.
+bool derivesImplicitly(std::string_view type, std::string_view base) {
+    return type == base || (isSuperType(base) && sameMediaType(type, base)) ||
+           (base == kTextPlain && type.starts_with("text/")) ||
+           (base == kOctetStream && !type.starts_with("inode/"));
+}
+
+// xdgmime recurses over the parents, re-resolving both names at each step, without end on a
+// loop; this walks the same graph breadth first, each (type, base) pair once.
+Outcome<bool> subclassIn(const Caches& caches, std::string_view type, std::string_view base) {
+    using Step = std::pair<std::string_view, std::string_view>;
+    std::vector<Step> frontier{{type, base}};
+    std::set<Step> seen{frontier.front()};
+    for (std::size_t depth = 0; depth < kMaxSubclassDepth && !frontier.empty(); ++depth) {
+        std::vector<Step> next;
+        for (const auto& [stepType, stepBase] : frontier) {
+            auto canonicalType = unaliasIn(caches, stepType);
+            auto canonicalBase = unaliasIn(caches, stepBase);
+            if (const auto* broken = std::get_if<Broken>(&canonicalType)) {
+                return *broken;
+            }
+            if (const auto* broken = std::get_if<Broken>(&canonicalBase)) {
+                return *broken;
+            }
+            const std::string_view resolvedType = std::get<0>(canonicalType);
+            const std::string_view resolvedBase = std::get<0>(canonicalBase);
+            if (derivesImplicitly(resolvedType, resolvedBase)) {
+                return true;
+            }
+            for (const MimeCache* cache : caches) {
+                auto parents = cache->parents(resolvedType);
+                if (!parents) {
+                    return Broken{cache};
+                }
+                for (std::string_view parent : *parents) {
+                    if (seen.insert({parent, resolvedBase}).second) {
+                        next.emplace_back(parent, resolvedBase);
+                    }
+                }
+            }
+        }
+        frontier = std::move(next);
+    }
+    return false;
+}
+
+std::string asciiLowercase(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return lower;
+}
+
+// The first cache that holds the literal decides; a case-sensitive entry found for the
+// lowercased name ends the search without a match, as in xdgmime.
+Outcome<std::optional<std::string_view>> literalIn(const Caches& caches, std::string_view name,
+                                                   bool acceptCaseSensitive) {
+    for (const MimeCache* cache : caches) {
+        auto entry = cache->literal(name);
+        if (!entry) {
+            return Broken{cache};
+        }
+        if (*entry) {
+            if (acceptCaseSensitive || !(*entry)->caseSensitive) {
+                return std::optional{(*entry)->type};
+            }
+            return std::optional<std::string_view>{};
+        }
+    }
+    return std::optional<std::string_view>{};
+}
+
+// Runs one pass over the caches, in order; yields the cache whose bytes failed a read, if one
+// did.
+template <typename Append> const MimeCache* eachCache(const Caches& caches, Append append) {
+    for (const MimeCache* cache : caches) {
+        if (!append(*cache)) {
+            return cache;
+        }
+    }
+    return nullptr;
+}
+
+// Removes repeated types, keeping the larger weight, by moving the last entry into the gap as
+// xdgmime does: the order this leaves decides between types of equal weight.
+void removeRepeats(std::vector<WeightedType>& found) {
+    std::size_t last = found.size();
+    for (std::size_t i = 0; i < last; ++i) {
+        std::size_t j = i + 1;
+        while (j < last) {
+            if (found[i].type == found[j].type) {
+                found[i].weight = std::max(found[i].weight, found[j].weight);
+                --last;
+                found[j] = found[last];
+            } else {
+                ++j;
+            }
+        }
+    }
+    found.resize(last);
+}
+
+Outcome<std::vector<std::string_view>> typesIn(const Caches& caches, std::string_view fileName) {
+    const std::string name(fileName.substr(0, fileName.find('\0')));
+    const std::string lower = asciiLowercase(name);
+
+    for (const auto* key : {&lower, &name}) {
+        auto literal = literalIn(caches, *key, key == &name);
+        if (const auto* broken = std::get_if<Broken>(&literal)) {
+            return *broken;
+        }
+        if (const auto& type = std::get<0>(literal)) {
+            return std::vector{*type};
+        }
+    }
+
+    std::vector<WeightedType> found;
+    found.reserve(kMaxNameMatches);
+    const auto suffixes = [&](const std::string& key, bool acceptCaseSensitive) {
+        return eachCache(caches, [&](const MimeCache& cache) {
+            return found.size() == kMaxNameMatches ||
+                   cache.appendSuffixMatches(key, acceptCaseSensitive, kMaxNameMatches, found).ok();
+        });
+    };
+    const auto globs = [&](const std::string& key, bool acceptCaseSensitive) {
+        return eachCache(caches, [&](const MimeCache& cache) {
+            return found.size() == kMaxNameMatches ||
+                   cache.appendGlobMatches(key, acceptCaseSensitive, kMaxNameMatches, found).ok();
+        });
+    };
+    // Each later pass runs only while the earlier ones found too little, as in xdgmime.
+    const MimeCache* broken = suffixes(lower, false);
+    if (broken == nullptr && found.size() < 2) {
+        broken = suffixes(name, true);
+    }
+    if (broken == nullptr && found.empty()) {
+        broken = globs(lower, false);
+    }
+    if (broken == nullptr && found.size() < 2) {
+        broken = globs(name, true);
+    }
+    if (broken != nullptr) {
+        return Broken{broken};
+    }
+
+    removeRepeats(found);
+    std::ranges::stable_sort(found, [](const WeightedType& a, const WeightedType& b) {
+        return a.weight > b.weight;
+    });
+    std::vector<std::string_view> types;
+    for (const WeightedType& match : found) {
+        types.push_back(match.type);
+    }
+    return types;
+}
+
+Outcome<std::optional<MimeDatabase::Sniffed>> sniffIn(const Caches& caches,
+                                                      std::span<const std::byte> data) {
+    std::optional<MimeDatabase::Sniffed> best;
+    // xdgmime keeps priorities as int: one that reads as negative, or zero, never wins.
+    std::int32_t bestPriority = 0;
+    for (const MimeCache* cache : caches) {
+        auto match = cache->firstMagicMatch(data);
+        if (!match) {
+            return Broken{cache};
+        }
+        if (*match && static_cast<std::int32_t>((*match)->priority) > bestPriority) {
+            bestPriority = static_cast<std::int32_t>((*match)->priority);
+            best = MimeDatabase::Sniffed{std::string((*match)->type), (*match)->priority};
+        }
+    }
+    return best;
+}
+
+std::vector<std::string> owned(const std::vector<std::string_view>& views) {
+    return {views.begin(), views.end()};
+}
+
+} // namespace
+
+MimeDatabase::MimeDatabase() = default;
+MimeDatabase::MimeDatabase(MimeDatabase&&) noexcept = default;
+MimeDatabase& MimeDatabase::operator=(MimeDatabase&&) noexcept = default;
+MimeDatabase::~MimeDatabase() = default;
+
+MimeDatabase MimeDatabase::load(const std::vector<std::string>& dataDirs) {
+    MimeDatabase database;
+    for (const std::string& dir : dataDirs) {
+        auto file = MappedFile::open(dir + "/mime/mime.cache", kMaxCacheSize);
+        if (!file) {
+            continue;
+        }
+        auto cache = MimeCache::open(file->bytes());
+        if (!cache) {
+            continue;
+        }
+        database.files_.push_back(std::move(*file));
+        database.caches_.push_back(std::move(*cache));
+    }
+    return database;
+}
+
+MimeDatabase MimeDatabase::fromBytes(const std::vector<std::span<const std::byte>>& caches) {
+    MimeDatabase database;
+    for (std::span<const std::byte> bytes : caches) {
+        auto cache = MimeCache::open(bytes);
+        if (cache) {
+            database.caches_.push_back(std::move(*cache));
+        }
+    }
+    return database;
+}
+
+std::string MimeDatabase::unalias(std::string_view type) const {
+    return std::string(overSoundCaches(
+        caches_, [&](const Caches& caches) { return unaliasIn(caches, type); }));
+}
+
+std::vector<std::string> MimeDatabase::parentsOf(std::string_view type) const {
+    return owned(overSoundCaches(
+        caches_, [&](const Caches& caches) { return parentsIn(caches, type); }));
+}
+
+bool MimeDatabase::isSubclass(std::string_view type, std::string_view base) const {
+    return overSoundCaches(caches_,
+                           [&](const Caches& caches) { return subclassIn(caches, type, base); });
+}
+
+std::vector<std::string> MimeDatabase::typesForFileName(std::string_view fileName) const {
+    return owned(overSoundCaches(
+        caches_, [&](const Caches& caches) { return typesIn(caches, fileName); }));
+}
+
+std::optional<MimeDatabase::Sniffed> MimeDatabase::sniff(std::span<const std::byte> data) const {
+    return overSoundCaches(caches_, [&](const Caches& caches) { return sniffIn(caches, data); });
+}
+
+std::size_t MimeDatabase::maxExtent() const {
+    std::uint32_t largest = 0;
+    for (const MimeCache& cache : caches_) {
+        largest = std::max(largest, cache.maxExtent());
+    }
+    return largest;
+}
+
+} // namespace orvane::xdg

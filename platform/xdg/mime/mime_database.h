@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/xdg/mapped_file.h"
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvane::xdg {
+
+class MimeCache;
+
+// The shared-mime-info database: the mime.cache of each data directory, merged, earlier
+// directories first. A cache that is missing or broken is left out as if absent.
+class MimeDatabase {
+  public:
+    // Maps <dir>/mime/mime.cache for each of `dataDirs`, in order.
+    static MimeDatabase load(const std::vector<std::string>& dataDirs);
+    // A database over caches already in memory, earlier first; for tests and fuzzing. The
+    // bytes must outlive the database.
+    static MimeDatabase fromBytes(const std::vector<std::span<const std::byte>>& caches);
+
+    // The canonical name of a type: the first cache that lists it as an alias decides; a type
+    // that is no alias is returned as it is.
+    [[nodiscard]] std::string unalias(std::string_view type) const;
+
+    // The direct parents of the (unaliased) type, merged over the caches without repeats.
+    [[nodiscard]] std::vector<std::string> parentsOf(std::string_view type) const;
+
+    // Whether `type` is `base` or derives from it (aliases resolved; every text/* derives from
+    // text/plain, and everything but inode/* from application/octet-stream).
+    [[nodiscard]] bool isSubclass(std::string_view type, std::string_view base) const;
+
+    // The types whose globs match the file name, best first: literals, then suffixes, then
+    // other globs; higher weight first.
+    [[nodiscard]] std::vector<std::string> typesForFileName(std::string_view fileName) const;
+
+    struct Sniffed {
+        std::string type;
+        unsigned priority = 0;
+    };
+    // The type whose magic matches the data with the highest priority, or nothing.
+    [[nodiscard]] std::optional<Sniffed> sniff(std::span<const std::byte> data) const;
+
+    // The most bytes any magic rule looks at.
+    [[nodiscard]] std::size_t maxExtent() const;
+
+    MimeDatabase(MimeDatabase&&) noexcept;
+    MimeDatabase& operator=(MimeDatabase&&) noexcept;
+    ~MimeDatabase();
+
+  private:
+    MimeDatabase();
+    std::vector<MappedFile> files_;
+    std::vector<MimeCache> caches_;
+};
+
+} // namespace orvane::xdg

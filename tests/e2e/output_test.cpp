@@ -1,0 +1,106 @@
+#include "tests/support/listing.h"
+#include "tests/support/process.h"
+#include "tests/support/xdg_tree.h"
+
+#include <gtest/gtest.h>
+
+namespace orvane::testing {
+namespace {
+
+// A path as a JSON string, every '/' escaped; the temporary root holds no other special text.
+std::string slashEscaped(const std::string& path) {
+    std::string out = "\"";
+    for (const char c : path) {
+        out += c == '/' ? std::string("\\/") : std::string(1, c);
+    }
+    return out + "\"";
+}
+
+class EndToEndOutput : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!fixtureToolsInstalled()) {
+            return;
+        }
+        xdg.compileMime();
+        file = xdg.tree.write("notes.txt", "some notes\n");
+        environment = xdg.environment();
+    }
+
+    // Runs orvane on `file` once the applications folders are indexed, as an installation
+    // leaves them.
+    RunResult orvane(const RunOptions& options = {}) const {
+        xdg.indexApplications();
+        return run(ORVANE_BINARY, {file}, environment, options);
+    }
+
+    XdgTree xdg;
+    std::string file;
+    Environment environment;
+};
+
+TEST_F(EndToEndOutput, QuotesBackslashesAndSlashesAreEscapedAndOtherTextIsRawUtf8) {
+    const std::string sayHi = xdg.addApplication(xdg.systemData, "say-hi.desktop",
+                                                 "Say \"Hi\" \\\\ there", "text/plain;");
+    const std::string french = xdg.addApplication(xdg.systemData, "zz-french.desktop", "Editor",
+                                                  "text/plain;", "Name[fr]=Éditeur\n");
+    environment["LANG"] = "fr_FR.UTF-8";
+
+    const RunResult result = orvane();
+
+    EXPECT_EQ(result.exitStatus, 0) << result;
+    EXPECT_EQ(result.out, "[{\"path\":" + slashEscaped(sayHi) +
+                              ",\"name\":\"Say \\\"Hi\\\" \\\\ there\",\"isDefault\":true},"
+                              "{\"path\":" +
+                              slashEscaped(french) +
+                              ",\"name\":\"Éditeur\",\"isDefault\":false}]\n");
+    EXPECT_EQ(result.err, "");
+}
+
+TEST_F(EndToEndOutput, OutputThatCannotBeWrittenFailsWithStatusThree) {
+    xdg.addApplication(xdg.systemData, "editor.desktop", "Editor", "text/plain;");
+
+    const RunResult result = orvane({.stdoutFile = "/dev/full"});
+
+    EXPECT_EQ(result.exitStatus, 3) << result;
+    EXPECT_EQ(result.err, "failed to write output: No space left on device\n");
+}
+
+TEST_F(EndToEndOutput, TheEmptyListingThatCannotBeWrittenFailsToo) {
+    file = xdg.tree.path("missing.txt");
+
+    const RunResult result = orvane({.stdoutFile = "/dev/full"});
+
+    EXPECT_EQ(result.exitStatus, 3) << result;
+    EXPECT_EQ(result.err, "failed to write output: No space left on device\n");
+}
+
+// An application's path is bytes from the file system; one that is not UTF-8 cannot be
+// written as JSON, and the whole listing is refused rather than cut short.
+TEST_F(EndToEndOutput, APathThatIsNotUtf8IsASerialisationFailureWithNothingOnStandardOutput) {
+    const std::string latin1Data = xdg.tree.mkdir("caf\xe9/share");
+    xdg.addApplication(xdg.systemData, "editor.desktop", "Editor", "text/plain;");
+    xdg.addApplication(latin1Data, "other.desktop", "Other", "text/plain;");
+    updateDesktopDatabase(latin1Data + "/applications");
+    environment["XDG_DATA_DIRS"] = xdg.systemData + ":" + latin1Data;
+
+    const RunResult result = orvane();
+
+    EXPECT_EQ(result.exitStatus, 2) << result;
+    EXPECT_EQ(result.err, "failed to serialize JSON: text is not valid UTF-8\n");
+    EXPECT_EQ(result.out, "");
+}
+
+// A Name that is not UTF-8 is no text: the file name stands in for it, as GIO does.
+TEST_F(EndToEndOutput, ANameThatIsNotUtf8GivesWayToTheFileName) {
+    const std::string editor =
+        xdg.addApplication(xdg.systemData, "editor.desktop", "Caf\xe9", "text/plain;");
+
+    const RunResult result = orvane();
+
+    EXPECT_EQ(result.exitStatus, 0) << result;
+    EXPECT_EQ(result.out, listing({{editor, "editor"}}));
+}
+
+} // namespace
+} // namespace orvane::testing

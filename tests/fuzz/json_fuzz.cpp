@@ -1,0 +1,163 @@
+// Builds values from arbitrary bytes and writes them as JSON: the writer must never crash,
+// must fail exactly where a text is not UTF-8 or a number is not finite, and what it writes
+// must be valid UTF-8 with no raw control character.
+#include "platform/json.h"
+#include "platform/utf8.h"
+#include "platform/value.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using orvane::platform::Member;
+using orvane::platform::Value;
+
+// The writer recurses once per level; the values it is given come from the program, a few
+// levels deep, so the fuzzer builds no deeper than that bound.
+constexpr std::size_t maxDepth = 16;
+// Each text, key or element count is one byte long at most, to keep inputs small.
+constexpr std::size_t maxTextLength = 255;
+
+class Reader {
+  public:
+    Reader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+
+    [[nodiscard]] bool done() const { return at_ >= size_; }
+    std::uint8_t byte() { return done() ? 0 : data_[at_++]; }
+
+    std::string text() {
+        const std::size_t length =
+            std::min<std::size_t>(byte(), std::min(maxTextLength, size_ - at_));
+        std::string out(reinterpret_cast<const char*>(data_ + at_), length);
+        at_ += length;
+        return out;
+    }
+
+    double number() {
+        std::uint64_t bits = 0;
+        for (std::size_t i = 0; i < sizeof bits; ++i) {
+            bits = (bits << 8U) | byte();
+        }
+        double out = 0;
+        std::memcpy(&out, &bits, sizeof out);
+        return out;
+    }
+
+  private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t at_ = 0;
+};
+
+// A list or dictionary under construction.
+struct Open {
+    bool isDictionary;
+    std::size_t remaining;
+    Value::List elements;
+    Value::Dictionary members;
+    std::string pendingKey;
+};
+
+// Builds one value from the input, noting whether the writer is bound to fail on some part.
+class Builder {
+  public:
+    explicit Builder(Reader& in) : in_(in) {}
+    Value build();
+    [[nodiscard]] bool writerMustFail() const { return mustFail_; }
+
+  private:
+    Value leaf(std::uint8_t kind);
+    void note(bool fails) { mustFail_ = mustFail_ || fails; }
+
+    Reader& in_;
+    bool mustFail_ = false;
+};
+
+Value Builder::leaf(std::uint8_t kind) {
+    switch (kind % 3U) {
+    case 0: {
+        std::string text = in_.text();
+        note(!orvane::platform::isValidUtf8(text));
+        return Value(std::move(text));
+    }
+    case 1:
+        return Value((in_.byte() & 1U) != 0);
+    default: {
+        const double number = in_.number();
+        note(!std::isfinite(number));
+        return Value(number);
+    }
+    }
+}
+
+// An explicit stack, so that no input can make the builder recurse.
+Value Builder::build() {
+    std::vector<Open> stack;
+    while (true) {
+        std::string key;
+        if (!stack.empty() && stack.back().isDictionary) {
+            key = in_.text();
+            note(!orvane::platform::isValidUtf8(key));
+        }
+        const std::uint8_t kind = in_.byte();
+        Value value = Value(false);
+        if (kind >= 0xC0U && stack.size() < maxDepth && !in_.done()) {
+            stack.push_back(Open{(kind & 1U) != 0, in_.byte() % 8U, {}, {}, std::move(key)});
+            if (stack.back().remaining > 0) {
+                continue;
+            }
+            key = std::move(stack.back().pendingKey);
+            value = stack.back().isDictionary ? Value(Value::Dictionary{}) : Value(Value::List{});
+            stack.pop_back();
+        } else {
+            value = leaf(kind);
+        }
+        // Attach the finished value, closing every container that it completes.
+        while (true) {
+            if (stack.empty()) {
+                return value;
+            }
+            Open& top = stack.back();
+            if (top.isDictionary) {
+                top.members.push_back(Member{std::move(key), std::move(value)});
+            } else {
+                top.elements.push_back(std::move(value));
+            }
+            if (--top.remaining > 0 && !in_.done()) {
+                break;
+            }
+            key = std::move(top.pendingKey);
+            value =
+                top.isDictionary ? Value(std::move(top.members)) : Value(std::move(top.elements));
+            stack.pop_back();
+        }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Reader in(data, size);
+    Builder builder(in);
+    const Value value = builder.build();
+    const orvane::platform::Result<std::string> json = orvane::platform::writeJson(value);
+    if (json.ok() == builder.writerMustFail()) {
+        std::abort();
+    }
+    if (json.ok()) {
+        const std::string& out = *json;
+        if (!orvane::platform::isValidUtf8(out) || std::any_of(out.begin(), out.end(), [](char c) {
+                return static_cast<unsigned char>(c) < 0x20U;
+            })) {
+            std::abort();
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,72 @@
+#include "tests/support/fixture_tools.h"
+
+#include "tests/support/process.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+
+namespace orvane::testing {
+namespace {
+
+struct Tool {
+    const char* name;
+    const char* package;
+};
+constexpr Tool mimeTool{"update-mime-database", "shared-mime-info"};
+constexpr Tool desktopTool{"update-desktop-database", "desktop-file-utils"};
+
+void skipWithout(const Tool& tool) {
+    GTEST_SKIP() << tool.name << " is not installed (Debian package " << tool.package << ")";
+}
+
+void runTool(const Tool& tool, const std::string& argument) {
+    const std::optional<std::string> program = findSystemProgram(tool.name);
+    if (!program) {
+        throw std::runtime_error(std::string(tool.name) + " is not installed");
+    }
+    const RunResult result = run(*program, {argument}, {{"PATH", "/usr/bin:/bin"}});
+    if (result.exitStatus != 0) {
+        std::ostringstream message;
+        message << tool.name << " " << argument << " failed:\n" << result;
+        throw std::runtime_error(message.str());
+    }
+}
+
+} // namespace
+
+bool fixtureToolsInstalled() {
+    for (const Tool& tool : {mimeTool, desktopTool}) {
+        if (!findSystemProgram(tool.name)) {
+            skipWithout(tool);
+            return false;
+        }
+    }
+    return true;
+}
+
+void compileMimeDatabase(const std::string& dataDir, std::string_view packageXml) {
+    const std::filesystem::path packages = std::filesystem::path(dataDir) / "mime" / "packages";
+    std::filesystem::create_directories(packages);
+    std::ofstream(packages / "orvane-test.xml", std::ios::binary) << packageXml;
+    runTool(mimeTool, dataDir + "/mime");
+}
+
+void updateDesktopDatabase(const std::string& applicationsDir) {
+    runTool(desktopTool, applicationsDir);
+}
+
+std::string mimePackage(std::string_view mimeTypeElements) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n" +
+           std::string(mimeTypeElements) + "</mime-info>\n";
+}
+
+std::string desktopEntry(std::string_view lines) {
+    return "[Desktop Entry]\nType=Application\n" + std::string(lines);
+}
+
+} // namespace orvane::testing

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <chrono>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace orvane::testing {
+
+// The whole environment of a child process: nothing of the test's own environment leaks in.
+using Environment = std::map<std::string, std::string>;
+
+struct RunOptions {
+    // Where standard output goes instead of being captured, e.g. "/dev/full".
+    std::optional<std::string> stdoutFile;
+    // A child still running after this long is killed, and the run reports a time-out.
+    std::chrono::milliseconds timeout = std::chrono::seconds(30);
+};
+
+struct RunResult {
+    std::string out;
+    std::string err;
+    // The exit status; nothing when the child was killed by a signal or timed out.
+    std::optional<int> exitStatus;
+    bool timedOut = false;
+};
+
+// Runs `program` with `arguments` (argv[0] is the program itself) and exactly `environment`.
+// Throws std::runtime_error when the program cannot be started.
+RunResult run(const std::string& program, const std::vector<std::string>& arguments,
+              const Environment& environment, const RunOptions& options = {});
+
+// The first executable called `name` in the system's usual program folders, for fixture tools.
+std::optional<std::string> findSystemProgram(const std::string& name);
+
+// For test failure messages.
+std::ostream& operator<<(std::ostream& out, const RunResult& result);
+
+} // namespace orvane::testing

@@ -1,0 +1,83 @@
+#include "platform/json.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace orvane::platform {
+namespace {
+
+struct JsonCase {
+    const char* name;
+    Value value;
+    const char* json;
+};
+
+class JsonWriter : public testing::TestWithParam<JsonCase> {};
+
+TEST_P(JsonWriter, WritesCompactJson) {
+    const Result<std::string> written = writeJson(GetParam().value);
+    ASSERT_TRUE(written.ok()) << written.error().description;
+    EXPECT_EQ(*written, GetParam().json);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JsonWriter,
+    testing::Values(
+        JsonCase{"An empty list is two brackets", Value::List{}, "[]"},
+        JsonCase{"Every slash is escaped", Value("/usr/share/a.desktop"),
+                 R"("\/usr\/share\/a.desktop")"},
+        JsonCase{"Quotes and backslashes are escaped", Value(R"(say "hi" \ there)"),
+                 R"("say \"hi\" \\ there")"},
+        JsonCase{"Control characters are escaped", Value(std::string("a\nb\tc\x01\x1f\x7f", 8)),
+                 "\"a\\nb\\tc\\u0001\\u001f\x7f\""},
+        JsonCase{"Text outside ASCII stays as UTF-8", Value("Éditeur 文本 😀"),
+                 "\"Éditeur 文本 😀\""},
+        JsonCase{"Booleans are literals", Value::List{Value(true), Value(false)}, "[true,false]"},
+        JsonCase{"Whole numbers have no fraction", Value::List{Value(42), Value(-1.5)},
+                 "[42,-1.5]"},
+        JsonCase{"Dictionaries keep insertion order",
+                 Value::Dictionary{{"path", "p"}, {"name", "n"}, {"isDefault", true}},
+                 R"({"path":"p","name":"n","isDefault":true})"},
+        JsonCase{"Nested values have no white space",
+                 Value::List{Value::Dictionary{{"a", Value::List{Value(1), Value("x")}}}},
+                 R"([{"a":[1,"x"]}])"}),
+    [](const testing::TestParamInfo<JsonCase>& info) {
+        std::string name;
+        for (const char c : std::string(info.param.name)) {
+            if (std::isalnum(static_cast<unsigned char>(c)) != 0) {
+                name += c;
+            }
+        }
+        return name;
+    });
+
+struct FailureCase {
+    const char* name;
+    Value value;
+};
+
+class JsonWriterFailure : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(JsonWriterFailure, FailsWithADescription) {
+    const Result<std::string> written = writeJson(GetParam().value);
+    ASSERT_FALSE(written.ok());
+    EXPECT_FALSE(written.error().description.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JsonWriterFailure,
+    testing::Values(FailureCase{"LoneContinuationByte", Value(std::string("a\x80"))},
+                    FailureCase{"TruncatedSequence", Value(std::string("\xC3"))},
+                    FailureCase{"OverlongSlash", Value(std::string("\xC0\xAF"))},
+                    FailureCase{"Surrogate", Value(std::string("\xED\xA0\x80"))},
+                    FailureCase{"InvalidKey", Value::Dictionary{{std::string("\xFF"), true}}},
+                    FailureCase{"InvalidTextDeepInAList",
+                                Value::List{Value("ok"), Value::List{Value(std::string("\xFE"))}}},
+                    FailureCase{"NotANumber", Value(std::nan(""))},
+                    FailureCase{"Infinity", Value(std::numeric_limits<double>::infinity())}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+} // namespace
+} // namespace orvane::platform

@@ -1,0 +1,41 @@
+#include "entry/application_entry.h"
+#include "output/emit.h"
+#include "platform/file_handle.h"
+#include "platform/file_url.h"
+#include "platform/workspace.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+// The four values of the run, each set once in order and kept until the process ends. The
+// standard-error handle is called `stderr`; <cstdio> is included above so that, where the C
+// library defines `stderr` as a macro, this name is spelt through it the same way everywhere.
+namespace orvane::run {
+std::optional<platform::FileHandle> stderr;
+std::optional<platform::FileUrl> url;
+std::vector<platform::FileUrl> candidates;
+std::vector<ApplicationEntry> payload;
+} // namespace orvane::run
+
+int main(int argc, char** argv) {
+    using namespace orvane;
+
+    run::stderr = platform::FileHandle::standardError();
+
+    if (argc < 2) {
+        (void)run::stderr->writeData("usage: orvane <file-path>\n");
+        return exitUsage;
+    }
+
+    run::url = platform::FileUrl::fromPath(argv[1]);
+    run::candidates = platform::Workspace::sharedWorkspace().urlsForApplicationsToOpenUrl(*run::url);
+
+    for (std::size_t position = 0; position < run::candidates.size(); ++position) {
+        run::payload.push_back(makeEntry(position, run::candidates[position]));
+    }
+
+    emit(platform::Value::List(run::payload), *run::stderr);
+    return exitListed;
+}
