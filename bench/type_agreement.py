@@ -22,13 +22,18 @@ import xml.etree.ElementTree as ElementTree
 
 PACKAGE = "/usr/share/mime/packages/freedesktop.org.xml"
 NAMESPACE = "{http://www.freedesktop.org/standards/shared-mime-info}"
-REAL_ROOTS = ["/usr/share", "/usr/lib", "/etc"]
+REAL_ROOTS = ["/usr/share", "/usr/lib", "/etc", "/usr/bin"]
 # Real files kept per extension, so that no one format floods the corpus.
 PER_EXTENSION = 3
-# Real files without an extension kept in all.
-WITHOUT_EXTENSION = 300
+# Real files without an extension kept from each root.
+WITHOUT_EXTENSION = 150
 # Real files kept in all.
 REAL_FILES = 2500
+# Files that are no format: devices, files of /proc and /sys, folders. Those missing here are
+# left out.
+SPECIAL = ["/dev/null", "/dev/zero", "/proc/self/status", "/proc/cpuinfo", "/proc/kcore",
+           "/sys/kernel/slab/TCPv6/ctor", "/sys/kernel/mm/transparent_hugepage/enabled", "/etc",
+           "/tmp"]
 # Names that lie about a sample: the first that is none of its type's globs is used.
 MISLEADING = ["sample.pdf", "sample.png", "sample.txt", "sample.ts", "sample.zip"]
 
@@ -85,8 +90,9 @@ def match_bytes(match):
     return (number(value) & ((1 << (8 * width)) - 1)).to_bytes(width, order)
 
 
-def sample_for(chain):
-    """The bytes of a file on which every match of the chain holds, where they fit together."""
+def sample_for(chain, fill):
+    """The bytes of a file on which every match of the chain holds, where they fit together,
+    with `fill` in the gaps."""
     data = bytearray()
     for match in chain:
         value = match_bytes(match)
@@ -94,7 +100,7 @@ def sample_for(chain):
             return None
         start = number(match.get("offset", "0").split(":")[0])
         if len(data) < start + len(value):
-            data.extend(b"\0" * (start + len(value) - len(data)))
+            data.extend(fill * (start + len(value) - len(data)))
         data[start:start + len(value)] = value
     return bytes(data)
 
@@ -128,17 +134,16 @@ def write_magic_samples(root):
         names.append(next(n for n in MISLEADING if ("*" + n[len("sample"):]) not in globs))
         for magic in mime_type.findall(NAMESPACE + "magic"):
             for match in magic.findall(NAMESPACE + "match"):
-                data = sample_for(chains(match))
-                if not data:
-                    continue
-                index += 1
-                folder = os.path.join(root, "magic", "%04d" % index)
-                os.makedirs(folder)
-                for name in names:
-                    path = os.path.join(folder, name)
-                    with open(path, "wb") as out:
-                        out.write(data)
-                    paths.append(path)
+                variants = {sample_for(chains(match), fill) for fill in (b"\0", b" ")}
+                for data in filter(None, variants):
+                    index += 1
+                    folder = os.path.join(root, "magic", "%04d" % index)
+                    os.makedirs(folder)
+                    for name in names:
+                        path = os.path.join(folder, name)
+                        with open(path, "wb") as out:
+                            out.write(data)
+                        paths.append(path)
     return paths
 
 
@@ -146,6 +151,7 @@ def real_files():
     kept = {}
     without_extension = []
     for top in REAL_ROOTS:
+        kept_here = 0
         for folder, dirs, files in os.walk(top):
             dirs.sort()
             for name in sorted(files):
@@ -160,14 +166,15 @@ def real_files():
                     continue
                 stem, dot, extension = name.rpartition(".")
                 if not dot or not stem:
-                    if len(without_extension) < WITHOUT_EXTENSION:
+                    if kept_here < WITHOUT_EXTENSION:
                         without_extension.append(path)
+                        kept_here += 1
                     continue
                 bucket = kept.setdefault(extension.lower(), [])
                 if len(bucket) < PER_EXTENSION:
                     bucket.append(path)
     paths = without_extension + [p for bucket in kept.values() for p in bucket]
-    return paths[:REAL_FILES]
+    return paths[:REAL_FILES] + [p for p in SPECIAL if os.path.lexists(p)]
 
 
 def main():

@@ -144,6 +144,14 @@ const Case cases[] = {
                        "[Removed Associations]\ntext/plain=system.desktop;\n");
          return textFile(xdg);
      }},
+    {"an empty added association is enough for a data folder's removals to hide its own apps",
+     [](XdgTree& xdg, Environment&) {
+         twoEditors(xdg);
+         xdg.writeList(xdg.systemData + "/applications", "mimeapps.list",
+                       "[Added Associations]\ntext/plain=\n"
+                       "[Removed Associations]\ntext/plain=a.desktop;\n");
+         return textFile(xdg);
+     }},
     {"an added association in a data folder lists an application of a later folder",
      [](XdgTree& xdg, Environment&) {
          xdg.addApplication(xdg.systemData, "system.desktop", "System Editor", "text/plain;");

@@ -24,7 +24,9 @@ constexpr std::size_t readChunk = 4096;
 struct Pipe {
     std::array<int, 2> ends{-1, -1};
     Pipe() {
-        if (::pipe2(ends.data(), O_CLOEXEC) != 0) {
+        // Close-on-exec, so that a child holds only the ends it is given (pipe2 is Linux-only).
+        if (::pipe(ends.data()) != 0 || ::fcntl(ends[0], F_SETFD, FD_CLOEXEC) != 0 ||
+            ::fcntl(ends[1], F_SETFD, FD_CLOEXEC) != 0) {
             fail("cannot create a pipe");
         }
     }
