@@ -2,6 +2,7 @@
 """Says how two one-line JSON listings differ, one finding a line, for a reader to diagnose.
 
 Usage: compare_listings.py ORVANE_LINE GIO_LINE
+       compare_listings.py --summary LINE     how many entries, and the default's name
 Prints nothing where the two are the same listing.
 """
 
@@ -20,9 +21,20 @@ def ids(listing):
     return [entry.get("path") for entry in listing]
 
 
+def summary(line):
+    listing = parse(line)
+    if listing is None:
+        return "not JSON"
+    default = next((e.get("name") for e in listing if e.get("isDefault")), None)
+    return f"{len(listing)} applications, default {default!r}"
+
+
 def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
+    if sys.argv[1] == "--summary":
+        print(summary(sys.argv[2]))
+        return
     ours, theirs = parse(sys.argv[1]), parse(sys.argv[2])
     if ours is None or theirs is None:
         print("not JSON: " + ("orvane" if ours is None else "gio"))

@@ -14,7 +14,7 @@ namespace {
 
 // Far longer than any real line (a MimeType or mimeinfo.cache list runs to a few KiB); past
 // it the file is malformed rather than a reason to hold more of it at once.
-constexpr std::size_t maxLineLength = 64U * 1024U;
+constexpr std::size_t maxLineLength = std::size_t{64} * 1024;
 
 constexpr std::string_view requiredEncoding = "UTF-8";
 
@@ -151,13 +151,13 @@ std::string_view beforeNul(std::string_view text) {
 
 class Parser {
   public:
-    std::optional<platform::Error> line(std::string_view line, std::size_t number);
+    std::optional<platform::Error> readLine(std::string_view line, std::size_t number);
     std::vector<KeyFile::Group> takeGroups() { return std::move(groups_); }
 
   private:
-    std::optional<platform::Error> group(std::string_view line, std::size_t number);
-    std::optional<platform::Error> pair(std::string_view text, std::string_view line,
-                                        std::size_t number);
+    std::optional<platform::Error> openGroup(std::string_view line, std::size_t number);
+    std::optional<platform::Error> addPair(std::string_view text, std::string_view line,
+                                           std::size_t number);
 
     std::vector<KeyFile::Group> groups_;
     std::unordered_map<std::string, std::size_t> groupIndex_;
@@ -170,7 +170,7 @@ platform::Error lineError(std::size_t number, std::string_view what) {
 
 // A line is read as the desktop's reader reads it, as C text: what follows a NUL byte counts
 // only where that reader looks at the whole line (the end of a group name, the Encoding).
-std::optional<platform::Error> Parser::line(std::string_view line, std::size_t number) {
+std::optional<platform::Error> Parser::readLine(std::string_view line, std::size_t number) {
     if (line.size() > maxLineLength) {
         return lineError(number, "is too long");
     }
@@ -184,16 +184,16 @@ std::optional<platform::Error> Parser::line(std::string_view line, std::size_t n
         return std::nullopt;
     }
     if (isGroupHeader(text)) {
-        return group(line, number);
+        return openGroup(line, number);
     }
     const std::size_t equals = text.find('=');
     if (equals != std::string_view::npos && equals != 0) {
-        return pair(text, line, number);
+        return addPair(text, line, number);
     }
     return lineError(number, "is neither a group header, a key=value pair nor a comment");
 }
 
-std::optional<platform::Error> Parser::group(std::string_view line, std::size_t number) {
+std::optional<platform::Error> Parser::openGroup(std::string_view line, std::size_t number) {
     const std::string_view name = beforeNul(line.substr(1, line.rfind(']') - 1));
     if (!isGroupName(name)) {
         return lineError(number, "has an invalid group name");
@@ -206,8 +206,8 @@ std::optional<platform::Error> Parser::group(std::string_view line, std::size_t 
     return std::nullopt;
 }
 
-std::optional<platform::Error> Parser::pair(std::string_view text, std::string_view line,
-                                            std::size_t number) {
+std::optional<platform::Error> Parser::addPair(std::string_view text, std::string_view line,
+                                               std::size_t number) {
     if (!current_) {
         return lineError(number, "comes before the first group");
     }
@@ -240,10 +240,12 @@ bool entryHasKey(const KeyFile::Entry& entry, std::string_view key) {
     if (entry.locale.empty()) {
         return entry.key == key;
     }
-    return key.size() == entry.key.size() + entry.locale.size() + 2 && key.starts_with(entry.key) &&
-           key[entry.key.size()] == '[' &&
-           key.substr(entry.key.size() + 1, entry.locale.size()) == entry.locale &&
-           key.back() == ']';
+    if (!key.starts_with(entry.key) || !key.ends_with(']')) {
+        return false;
+    }
+    const std::string_view rest = key.substr(entry.key.size());
+    return rest.size() == entry.locale.size() + 2 && rest.front() == '[' &&
+           rest.substr(1, entry.locale.size()) == entry.locale;
 }
 
 // The last entry for the key: a repeated key takes the value of its last line.
@@ -270,7 +272,7 @@ platform::Result<KeyFile> KeyFile::parse(std::string_view text) {
             line.remove_suffix(1);
         }
         text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
-        if (std::optional<platform::Error> error = parser.line(line, ++number)) {
+        if (std::optional<platform::Error> error = parser.readLine(line, ++number)) {
             return *error;
         }
     }

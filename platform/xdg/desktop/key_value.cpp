@@ -71,12 +71,13 @@ std::optional<std::vector<std::string>> decodeStringList(std::string_view raw) {
             element.clear();
         } else if (raw[i] != '\\') {
             element += raw[i];
-        } else if (++i == raw.size()) {
-            return std::nullopt;
-        } else if (const std::optional<char> c = escaped(raw[i], true)) {
-            element += *c;
         } else {
-            return std::nullopt;
+            // A trailing backslash or an unknown escape makes the whole list unreadable.
+            const std::optional<char> c = ++i < raw.size() ? escaped(raw[i], true) : std::nullopt;
+            if (!c) {
+                return std::nullopt;
+            }
+            element += *c;
         }
     }
     if (!element.empty()) {

@@ -11,7 +11,7 @@
 namespace orvane::xdg {
 
 // The MIME type of the file at `path` (unaliased), or nothing when the path cannot be
-// stat'ed and is not a symbolic link either.
+// stat'ed for a reason other than permission and is not a symbolic link either.
 std::optional<std::string> contentTypeOfFile(const std::string& path, const MimeDatabase& database);
 
 // The type from a file name and, where read, the first bytes of its content.

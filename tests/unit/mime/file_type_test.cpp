@@ -280,6 +280,8 @@ TEST_F(FileTypeTest, TheDatabaseDecidesHowMuchIsRead) {
     }
 }
 
+// GIO's content type keeps the name the glob gives here; its application lookup resolves the
+// alias first, so the applications listed are the same either way.
 TEST_F(FileTypeTest, AnAliasThatAnotherCacheDeclaresComesOutCanonical) {
     const std::string path = files_.write("thing.old", "x");
     EXPECT_EQ(typeOrNone(path, *all().aliased), "application/x-orvane-new");
