@@ -189,7 +189,7 @@ done < <(python3 "$here/desktop_facts.py" programs "${desktop_files[@]}")
 cp -a /usr/share/mime "$system_data/mime"
 
 # (e) The association lists: the user's, the user's GNOME one, the system configuration's
-# and the system data directory's.
+# and the system data directory's, with its GNOME one and the older defaults.list.
 cat >"$config_home/mimeapps.list" <<'EOF'
 [Default Applications]
 text/plain=org.xfce.mousepad.desktop
@@ -244,6 +244,17 @@ application/x-7z-compressed=org.gnome.FileRoller.desktop;
 
 [Removed Associations]
 image/svg+xml=firefox-esr.desktop;chromium.desktop;
+EOF
+
+cat >"$system_apps/gnome-mimeapps.list" <<'EOF'
+[Default Applications]
+application/x-7z-compressed=org.kde.ark.desktop
+text/x-tex=geany.desktop
+EOF
+cat >"$system_apps/defaults.list" <<'EOF'
+[Default Applications]
+image/webp=geeqie.desktop
+text/x-tex=org.kde.kate.desktop
 EOF
 
 # (f) Each applications directory's mimeinfo.cache.

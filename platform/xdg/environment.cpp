@@ -1,5 +1,8 @@
 #include "platform/xdg/environment.h"
 
+#include "platform/xdg/desktop/desktop_entry.h"
+
+#include <algorithm>
 #include <cstdlib>
 #include <pwd.h>
 #include <string_view>
@@ -88,11 +91,11 @@ std::vector<std::string> readLanguages(const GetEnv& getenv) {
             break;
         }
     }
-    std::vector<std::string> languages;
-    for (std::string& name : split(chosen, ':')) {
-        if (name != "C" && name != "POSIX" && name.rfind("C.", 0) != 0) {
-            languages.push_back(std::move(name));
-        }
+    std::vector<std::string> languages = split(chosen, ':');
+    // The desktop's own lookup always ends with the C locale, so a Name[C] is found in any
+    // locale where nothing better matches.
+    if (std::find(languages.begin(), languages.end(), "C") == languages.end()) {
+        languages.emplace_back("C");
     }
     return languages;
 }
@@ -128,7 +131,8 @@ Environment readEnvironment(const GetEnv& getenv) {
     }
 
     environment.languages = readLanguages(getenv);
-    environment.searchPath = std::string(valueOf(getenv, "PATH"));
+    const char* path = getenv("PATH");
+    environment.searchPath = path == nullptr ? std::string(defaultSearchPath) : std::string(path);
     return environment;
 }
 

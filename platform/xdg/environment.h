@@ -16,9 +16,9 @@ struct Environment {
     // XDG_CURRENT_DESKTOP, lowercased, in order; names that could not make a file name left out.
     std::vector<std::string> desktops;
     // The locale names that select a localized key, best first (LANGUAGE, LC_ALL,
-    // LC_MESSAGES, LANG); empty for the C locale.
+    // LC_MESSAGES, LANG), always ending with "C".
     std::vector<std::string> languages;
-    // PATH, for finding the programs of desktop entries.
+    // PATH, for finding the programs of desktop entries; the C library's default when unset.
     std::string searchPath;
 };
 

@@ -359,6 +359,21 @@ const Case cases[] = {
          environment["LANGUAGE"] = "es:de:fr";
          return textFile(xdg);
      }},
+    {"a name for the C locale is shown where no translation matches",
+     [](XdgTree& xdg, Environment& environment) {
+         xdg.addApplication(xdg.systemData, "a.desktop", "Editor", "text/plain;",
+                            "Name[C]=Editor C\nName[fr]=Éditeur\n");
+         environment["LANG"] = "de_DE.UTF-8";
+         return textFile(xdg);
+     }},
+    {"a PATH that is not set is the C library's default",
+     [](XdgTree& xdg, Environment& environment) {
+         xdg.addApplication(xdg.systemData, "sh.desktop", "Shell Editor", "text/plain;",
+                            "Exec=sh %f\n");
+         xdg.addApplication(xdg.systemData, "a.desktop", "Editor", "text/plain;");
+         environment.erase("PATH");
+         return textFile(xdg);
+     }},
     {"LC_ALL=C selects the plain name",
      [](XdgTree& xdg, Environment& environment) {
          xdg.addApplication(xdg.systemData, "a.desktop", "Editor", "text/plain;",

@@ -33,12 +33,14 @@ class KeyFile {
     [[nodiscard]] const std::vector<Group>& groups() const { return groups_; }
     [[nodiscard]] const Group* group(std::string_view name) const;
 
-    // The value, unescaped (\s \n \t \r \\); nothing when missing or not UTF-8.
+    // The value, unescaped (\s \n \t \r \\; any other escape kept as written, a trailing
+    // backslash dropped); nothing when missing or not UTF-8.
     [[nodiscard]] std::optional<std::string> string(std::string_view group,
                                                     std::string_view key) const;
     // The localized value that the first of `languages` to have one selects, trying for each
-    // lang_COUNTRY@MODIFIER, lang_COUNTRY, lang@MODIFIER, lang (and each of them with the
-    // codeset); a variant that is not UTF-8 is passed over; nothing when none matches.
+    // lang_COUNTRY@MODIFIER, lang_COUNTRY, lang@MODIFIER, lang (each first with the .CODESET
+    // where the name has one); a variant that is not UTF-8 is passed over; nothing when none
+    // matches.
     [[nodiscard]] std::optional<std::string>
     localeString(std::string_view group, std::string_view key,
                  const std::vector<std::string>& languages) const;

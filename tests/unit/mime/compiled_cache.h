@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <string>
 #include <string_view>
@@ -23,7 +24,7 @@ class CompiledCacheTest : public ::testing::Test {
 // The mime.cache compiled from a package holding `mimeTypes`.
 CacheBytes compiledCache(std::string_view mimeTypes);
 
-// The bytes as a std::string_view for readable expectations, and the reverse.
+// The bytes of `text`, as data to sniff.
 CacheBytes bytesOf(std::string_view text);
 
 // The big-endian CARD32 at `offset`, and writing one there.

@@ -24,7 +24,12 @@ TEST(Environment, ShowThatUnsetVariablesTakeTheirDefaults) {
     EXPECT_EQ(environment.dataDirs, (Dirs{"/home/u/.local/share", "/usr/local/share", "/usr/share"}));
     EXPECT_EQ(environment.configDirs, (Dirs{"/home/u/.config", "/etc/xdg"}));
     EXPECT_TRUE(environment.desktops.empty());
-    EXPECT_TRUE(environment.languages.empty());
+    EXPECT_EQ(environment.languages, Dirs{"C"});
+    EXPECT_EQ(environment.searchPath, "/bin:/usr/bin:.");
+}
+
+TEST(Environment, ShowThatAnEmptyPathIsKeptEmpty) {
+    EXPECT_EQ(readFrom({{"PATH", ""}}).searchPath, "");
 }
 
 TEST(Environment, ShowThatEmptyVariablesCountAsUnset) {
@@ -65,15 +70,17 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Languages,
     testing::Values(
         LanguageCase{"LanguageIsAColonList", {{"LANGUAGE", "fr:de_DE"}, {"LANG", "es_ES.UTF-8"}},
-                     {"fr", "de_DE"}},
+                     {"fr", "de_DE", "C"}},
         LanguageCase{"AnEmptyLanguageFallsToLcAll", {{"LANGUAGE", ""}, {"LC_ALL", "pt_BR.UTF-8"}},
-                     {"pt_BR.UTF-8"}},
+                     {"pt_BR.UTF-8", "C"}},
         LanguageCase{"LcMessagesComesBeforeLang",
                      {{"LC_MESSAGES", "it_IT"}, {"LANG", "es_ES.UTF-8"}},
-                     {"it_IT"}},
-        LanguageCase{"LangIsTheLastResort", {{"LANG", "de_DE.UTF-8@euro"}}, {"de_DE.UTF-8@euro"}},
-        LanguageCase{"TheCLocaleSelectsNone", {{"LANG", "C.UTF-8"}}, {}},
-        LanguageCase{"PosixSelectsNone", {{"LC_ALL", "POSIX"}, {"LANG", "de_DE"}}, {}}),
+                     {"it_IT", "C"}},
+        LanguageCase{"LangIsTheLastResort", {{"LANG", "de_DE.UTF-8@euro"}},
+                     {"de_DE.UTF-8@euro", "C"}},
+        LanguageCase{"TheCLocaleIsNotRepeated", {{"LANGUAGE", "C:fr"}}, {"C", "fr"}},
+        LanguageCase{"PosixComesBeforeTheCLocale", {{"LC_ALL", "POSIX"}, {"LANG", "de_DE"}},
+                     {"POSIX", "C"}}),
     [](const testing::TestParamInfo<LanguageCase>& info) { return info.param.name; });
 
 } // namespace
