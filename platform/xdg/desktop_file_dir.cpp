@@ -118,6 +118,13 @@ std::optional<KeyFile> readKeyFile(const std::string& path, std::size_t maxSize)
     return std::move(file).value();
 }
 
+// Keys name types as written; they count where they are, or alias, a type asked about.
+TypeFilter isWanted(const MimeDatabase& database, const TypeSet& wanted) {
+    return [&database, &wanted](std::string_view type) {
+        return wanted.count(database.unalias(type)) != 0;
+    };
+}
+
 enum class Groups { DefaultsOnly, All };
 
 // Adds what one mimeapps.list-style file says of the wanted types to `tweaks`.
@@ -127,13 +134,10 @@ void readList(DesktopFileDir& dir, const std::string& path, Groups groups,
     if (!file) {
         return;
     }
-    const MimeAppsList list = readMimeAppsList(*file);
+    const MimeAppsList list = readMimeAppsList(*file, isWanted(database, wanted));
     auto each = [&](const std::vector<Association>& associations, auto&& apply) {
         for (const Association& association : associations) {
-            std::string type = database.unalias(association.type);
-            if (wanted.count(type) != 0) {
-                apply(dir.tweaks[type], association.ids);
-            }
+            apply(dir.tweaks[database.unalias(association.type)], association.ids);
         }
     };
     if (groups == Groups::All) {
@@ -145,21 +149,21 @@ void readList(DesktopFileDir& dir, const std::string& path, Groups groups,
 
 // The directory's own applications for the wanted types: from mimeinfo.cache where it is
 // at least as new as every directory it covers, else from the desktop files themselves,
-// in order of desktop-file ID.
+// in order of desktop-file ID. The cache's change time is what counts: it is written to a
+// temporary file and renamed into place, which stamps the directory and the cache's change
+// time at once, while its modification time is a little older than the directory's.
 void readOwnApplications(DesktopFileDir& dir, const Scan& scan, const MimeDatabase& database,
                          const TypeSet& wanted) {
     const std::string cachePath = dir.path + "/mimeinfo.cache";
     struct stat cacheInfo {};
     const bool fresh = ::stat(cachePath.c_str(), &cacheInfo) == 0 &&
-                       !newerThan(scan.newestDirectory, cacheInfo.st_mtim);
+                       !newerThan(scan.newestDirectory, cacheInfo.st_ctim);
     if (fresh) {
         if (const std::optional<KeyFile> cache = readKeyFile(cachePath, maxListSize)) {
-            for (const Association& association : readAssociations(*cache, "MIME Cache")) {
-                std::string type = database.unalias(association.type);
-                if (wanted.count(type) != 0) {
-                    TypeTweaks& t = dir.tweaks[type];
-                    expand(t.additions, association.ids, t.removals);
-                }
+            for (const Association& association :
+                 readAssociations(*cache, "MIME Cache", isWanted(database, wanted))) {
+                TypeTweaks& t = dir.tweaks[database.unalias(association.type)];
+                expand(t.additions, association.ids, t.removals);
             }
             return;
         }

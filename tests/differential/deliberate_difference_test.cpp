@@ -49,13 +49,25 @@ TEST_F(DifferentialDeliberate, AnApplicationNewerThanMimeinfoCacheIsListedByOrva
     const std::string editor =
         xdg.addApplication(xdg.systemData, "editor.desktop", "Editor", "text/plain;");
     xdg.indexApplications();
-    const std::string cache = xdg.systemData + "/applications/mimeinfo.cache";
-    std::filesystem::last_write_time(cache, std::filesystem::last_write_time(cache) -
-                                                std::chrono::hours(1));
     const std::string added =
         xdg.addApplication(xdg.systemData, "writer.desktop", "Writer", "text/plain;");
+    // As if installed later: file times are coarser than the two steps of this test.
+    const std::string applications = xdg.systemData + "/applications";
+    std::filesystem::last_write_time(applications, std::filesystem::last_write_time(applications) +
+                                                       std::chrono::hours(1));
 
     expectAnswers(listing({{editor, "Editor"}}), listing({{editor, "Editor"}, {added, "Writer"}}));
+}
+
+// Not a difference: a cache at least as new as its folder stands for the desktop files, so an
+// application edited in place since is still listed as the cache says, by both.
+TEST_F(DifferentialDeliberate, AFreshMimeinfoCacheStandsForTheDesktopFiles) {
+    const std::string editor =
+        xdg.addApplication(xdg.systemData, "editor.desktop", "Editor", "text/plain;");
+    xdg.indexApplications();
+    xdg.addApplication(xdg.systemData, "editor.desktop", "Editor", "image/png;");
+
+    expectAnswers(listing({{editor, "Editor"}}), listing({{editor, "Editor"}}));
 }
 
 // An ID that is not UTF-8 could not be written as JSON: where orvane reads a folder's desktop

@@ -6,7 +6,8 @@
 
 namespace orvane::xdg {
 
-std::vector<Association> readAssociations(const KeyFile& file, std::string_view group) {
+std::vector<Association> readAssociations(const KeyFile& file, std::string_view group,
+                                          const TypeFilter& keep) {
     const KeyFile::Group* found = file.group(group);
     if (found == nullptr) {
         return {};
@@ -24,6 +25,9 @@ std::vector<Association> readAssociations(const KeyFile& file, std::string_view 
     }
     std::vector<Association> associations;
     for (std::string& type : order) {
+        if (keep && !keep(type)) {
+            continue;
+        }
         // A value that is not a valid list gives the type nothing here.
         if (std::optional<std::vector<std::string>> ids = decodeStringList(*lastValue[type])) {
             associations.push_back(Association{std::move(type), std::move(*ids)});
@@ -32,10 +36,10 @@ std::vector<Association> readAssociations(const KeyFile& file, std::string_view 
     return associations;
 }
 
-MimeAppsList readMimeAppsList(const KeyFile& file) {
-    return MimeAppsList{readAssociations(file, "Default Applications"),
-                        readAssociations(file, "Added Associations"),
-                        readAssociations(file, "Removed Associations")};
+MimeAppsList readMimeAppsList(const KeyFile& file, const TypeFilter& keep) {
+    return MimeAppsList{readAssociations(file, "Default Applications", keep),
+                        readAssociations(file, "Added Associations", keep),
+                        readAssociations(file, "Removed Associations", keep)};
 }
 
 } // namespace orvane::xdg

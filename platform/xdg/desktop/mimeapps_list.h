@@ -2,7 +2,9 @@
 
 #include "platform/xdg/desktop/key_file.h"
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orvane::xdg {
@@ -20,9 +22,13 @@ struct MimeAppsList {
     std::vector<Association> removed;  // [Removed Associations]
 };
 
-MimeAppsList readMimeAppsList(const KeyFile& file);
+// Which keys to read; a list is decoded only for them. Empty: all of them.
+using TypeFilter = std::function<bool(std::string_view type)>;
+
+MimeAppsList readMimeAppsList(const KeyFile& file, const TypeFilter& keep = {});
 
 // The keys of one group as associations, in file order (for mimeinfo.cache: "MIME Cache").
-std::vector<Association> readAssociations(const KeyFile& file, std::string_view group);
+std::vector<Association> readAssociations(const KeyFile& file, std::string_view group,
+                                          const TypeFilter& keep = {});
 
 } // namespace orvane::xdg

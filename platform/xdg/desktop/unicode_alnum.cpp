@@ -206,6 +206,11 @@ constexpr std::array<Range, 747> lettersAndNumbers = {{
 } // namespace
 
 bool isLetterOrNumber(char32_t codePoint) {
+    // Nearly every locale name is ASCII.
+    if (codePoint < 0x80) {
+        return (codePoint >= 'a' && codePoint <= 'z') || (codePoint >= 'A' && codePoint <= 'Z') ||
+               (codePoint >= '0' && codePoint <= '9');
+    }
     const auto* range = std::upper_bound(
         lettersAndNumbers.begin(), lettersAndNumbers.end(), codePoint,
         [](char32_t value, const Range& candidate) { return value < candidate.first; });

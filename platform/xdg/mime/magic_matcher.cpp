@@ -25,8 +25,8 @@ platform::Result<Matchlet> readMatchlet(const CacheReader& reader, std::uint64_t
     auto maskOffset = reader.readCard32(offset + 20, "MASK_OFFSET");
     auto childCount = reader.readCard32(offset + 24, "N_CHILDREN");
     auto firstChild = reader.readCard32(offset + 28, "FIRST_CHILD_OFFSET");
-    if (!rangeStart || !rangeLength || !valueLength || !valueOffset || !maskOffset ||
-        !childCount || !firstChild) {
+    if (!rangeStart || !rangeLength || !valueLength || !valueOffset || !maskOffset || !childCount ||
+        !firstChild) {
         return platform::Error{"mime.cache matchlet is out of bounds"};
     }
     auto value = reader.readBytes(*valueOffset, *valueLength, "VALUE_OFFSET");

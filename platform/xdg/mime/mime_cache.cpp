@@ -26,9 +26,10 @@ constexpr std::uint64_t kMagicEntrySize = 16;
 
 // Reads the list header at the offset stored in the header field at `field`: a count, then
 // `count` entries of `entrySize` bytes, all of which must lie inside the file.
-platform::Result<std::pair<std::uint32_t, std::uint64_t>>
-readListHeader(const CacheReader& reader, std::uint64_t field, std::uint64_t entrySize,
-               std::string_view name) {
+platform::Result<std::pair<std::uint32_t, std::uint64_t>> readListHeader(const CacheReader& reader,
+                                                                         std::uint64_t field,
+                                                                         std::uint64_t entrySize,
+                                                                         std::string_view name) {
     auto offset = reader.readCard32(field, name);
     if (!offset) {
         return offset.error();
@@ -143,8 +144,7 @@ platform::Result<MimeCache> MimeCache::open(std::span<const std::byte> bytes) {
     if (!matchCount || !maxExtent || !firstMatch) {
         return platform::Error{"mime.cache magic header is out of bounds or out of range"};
     }
-    if (!reader.readBytes(*firstMatch, std::uint64_t{*matchCount} * kMagicEntrySize,
-                          "N_MATCHES")) {
+    if (!reader.readBytes(*firstMatch, std::uint64_t{*matchCount} * kMagicEntrySize, "N_MATCHES")) {
         return platform::Error{"mime.cache magic entries are out of bounds"};
     }
     cache.magic_ = List{*matchCount, *firstMatch};
@@ -215,7 +215,8 @@ platform::Result<std::optional<GlobEntry>> MimeCache::literal(std::string_view n
     if (!type || !flags) {
         return platform::Error{"mime.cache literal entry is out of bounds"};
     }
-    return std::optional{GlobEntry{*type, *flags & kGlobWeightMask, (*flags & kGlobCaseSensitiveFlag) != 0}};
+    return std::optional{
+        GlobEntry{*type, *flags & kGlobWeightMask, (*flags & kGlobCaseSensitiveFlag) != 0}};
 }
 
 platform::Result<platform::Done>

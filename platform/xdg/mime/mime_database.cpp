@@ -83,12 +83,15 @@ Outcome<std::vector<std::string_view>> parentsIn(const Caches& caches, std::stri
     return merged;
 }
 
-bool isSuperType(std::string_view type) { return type.ends_with("/*"); }
+bool isSuperType(std::string_view type) {
+    return type.ends_with("/*");
+}
 
 // Whether `type` and `base` share the media type, the part up to and with the slash.
 bool sameMediaType(std::string_view type, std::string_view base) {
     const std::size_t slash = type.find('/');
-    return slash != std::string_view::npos && base.substr(0, slash + 1) == type.substr(0, slash + 1);
+    return slash != std::string_view::npos &&
+           base.substr(0, slash + 1) == type.substr(0, slash + 1);
 }
 
 // Whether the (unaliased) type derives from the (unaliased) base without consulting parents.
@@ -240,9 +243,8 @@ Outcome<std::vector<std::string_view>> typesIn(const Caches& caches, std::string
     }
 
     removeRepeats(found);
-    std::ranges::stable_sort(found, [](const WeightedType& a, const WeightedType& b) {
-        return a.weight > b.weight;
-    });
+    std::ranges::stable_sort(
+        found, [](const WeightedType& a, const WeightedType& b) { return a.weight > b.weight; });
     std::vector<std::string_view> types;
     for (const WeightedType& match : found) {
         types.push_back(match.type);
@@ -308,13 +310,13 @@ MimeDatabase MimeDatabase::fromBytes(const std::vector<std::span<const std::byte
 }
 
 std::string MimeDatabase::unalias(std::string_view type) const {
-    return std::string(overSoundCaches(
-        caches_, [&](const Caches& caches) { return unaliasIn(caches, type); }));
+    return std::string(
+        overSoundCaches(caches_, [&](const Caches& caches) { return unaliasIn(caches, type); }));
 }
 
 std::vector<std::string> MimeDatabase::parentsOf(std::string_view type) const {
-    return owned(overSoundCaches(
-        caches_, [&](const Caches& caches) { return parentsIn(caches, type); }));
+    return owned(
+        overSoundCaches(caches_, [&](const Caches& caches) { return parentsIn(caches, type); }));
 }
 
 bool MimeDatabase::isSubclass(std::string_view type, std::string_view base) const {
@@ -323,8 +325,8 @@ bool MimeDatabase::isSubclass(std::string_view type, std::string_view base) cons
 }
 
 std::vector<std::string> MimeDatabase::typesForFileName(std::string_view fileName) const {
-    return owned(overSoundCaches(
-        caches_, [&](const Caches& caches) { return typesIn(caches, fileName); }));
+    return owned(
+        overSoundCaches(caches_, [&](const Caches& caches) { return typesIn(caches, fileName); }));
 }
 
 std::optional<MimeDatabase::Sniffed> MimeDatabase::sniff(std::span<const std::byte> data) const {

@@ -75,10 +75,11 @@ platform::Result<std::size_t> appendLeaves(const CacheReader& reader, SuffixNode
 
 } // namespace
 
-platform::Result<platform::Done>
-appendLongestSuffixTypes(const CacheReader& reader, SuffixNodes roots, std::string_view name,
-                         bool acceptCaseSensitive, std::size_t limit,
-                         std::vector<WeightedType>& out) {
+platform::Result<platform::Done> appendLongestSuffixTypes(const CacheReader& reader,
+                                                          SuffixNodes roots, std::string_view name,
+                                                          bool acceptCaseSensitive,
+                                                          std::size_t limit,
+                                                          std::vector<WeightedType>& out) {
     std::vector<SuffixNodes> path;
     SuffixNodes siblings = roots;
     for (std::size_t remaining = name.size(); remaining > 0; --remaining) {

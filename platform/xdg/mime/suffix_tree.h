@@ -24,9 +24,10 @@ struct SuffixNodes {
 // Walks `name` from its last byte down the tree, then appends the leaves of the deepest node
 // on that path that has any (while `out` holds fewer than `limit`): the types of the longest
 // suffix glob. Case-sensitive leaves count only where `acceptCaseSensitive`.
-platform::Result<platform::Done>
-appendLongestSuffixTypes(const CacheReader& reader, SuffixNodes roots, std::string_view name,
-                         bool acceptCaseSensitive, std::size_t limit,
-                         std::vector<WeightedType>& out);
+platform::Result<platform::Done> appendLongestSuffixTypes(const CacheReader& reader,
+                                                          SuffixNodes roots, std::string_view name,
+                                                          bool acceptCaseSensitive,
+                                                          std::size_t limit,
+                                                          std::vector<WeightedType>& out);
 
 } // namespace orvane::xdg

@@ -1,5 +1,4 @@
 #include "platform/xdg/mime/mime_database.h"
-
 #include "tests/support/temp_tree.h"
 #include "tests/unit/mime/compiled_cache.h"
 
@@ -176,42 +175,53 @@ TEST_F(MimeDatabaseTest, FileNamesFindTheirTypesInGlobOrder) {
     const MimeDatabase database = databaseOf({&cache});
     const std::vector<NameCase> cases = {
         {"A literal matches whatever the case of the name.", "ReadMe", {"text/x-orv-readme"}},
-        {"A literal wins over a suffix that also ends the name.", "readme",
-         {"text/x-orv-readme"}},
+        {"A literal wins over a suffix that also ends the name.", "readme", {"text/x-orv-readme"}},
         {"A case-sensitive literal matches in its own case.", "Makefile", {"text/x-orv-make"}},
         {"A case-sensitive literal does not match in another case.", "makefile", {}},
         {"A suffix matches whatever the case of the name.", "NOTES.ORV", {"application/x-orv"}},
         {"The longest suffix wins.", "a.tar.orv", {"application/x-orv-tar"}},
-        {"A shorter suffix still matches where the longer one does not.", "a.bar.orv",
+        {"A shorter suffix still matches where the longer one does not.",
+         "a.bar.orv",
          {"application/x-orv"}},
         {"A case-sensitive suffix matches in its own case.", "a.CS", {"application/x-orv-cs"}},
         {"A case-sensitive suffix does not match in another case.", "a.cs", {}},
-        {"A case-sensitive suffix adds its type to a case-insensitive one.", "a.SX",
+        {"A case-sensitive suffix adds its type to a case-insensitive one.",
+         "a.SX",
          {"application/x-orv-sx", "application/x-orv-big-sx"}},
-        {"A suffix wins over a full glob that also matches.", "glob.gl",
-         {"application/x-orv-gl"}},
-        {"A full glob matches whatever the case of the name.", "REPORT.x",
+        {"A suffix wins over a full glob that also matches.", "glob.gl", {"application/x-orv-gl"}},
+        {"A full glob matches whatever the case of the name.",
+         "REPORT.x",
          {"application/x-orv-report", "application/x-orv-big-report"}},
-        {"A case-insensitive full glob alone answers for a lowercase name.", "report.x",
+        {"A case-insensitive full glob alone answers for a lowercase name.",
+         "report.x",
          {"application/x-orv-report"}},
-        {"A case-sensitive full glob does not match in another case.", "Report.x",
+        {"A case-sensitive full glob does not match in another case.",
+         "Report.x",
          {"application/x-orv-report"}},
-        {"The heavier glob comes first.", "a.wt", {"application/x-orv-high", "application/x-orv-low"}},
-        {"Globs of equal weight keep the cache's order.", "a.two",
+        {"The heavier glob comes first.",
+         "a.wt",
+         {"application/x-orv-high", "application/x-orv-low"}},
+        {"Globs of equal weight keep the cache's order.",
+         "a.two",
          {"application/x-orv-first", "application/x-orv-second"}},
         {"A type found twice is listed once, and the last type found takes the repeat's place "
          "(GIO's order).",
-         "a.DUP", {"application/x-orv-dup-a", "application/x-orv-dup-c", "application/x-orv-dup-b"}},
+         "a.DUP",
+         {"application/x-orv-dup-a", "application/x-orv-dup-c", "application/x-orv-dup-b"}},
         {"A literal outside ASCII matches byte for byte.", "café", {"application/x-orv-cafe"}},
         {"Only ASCII letters are lowercased, so another case outside ASCII does not match.",
-         "CAFÉ", {}},
+         "CAFÉ",
+         {}},
         {"A suffix outside ASCII never matches, as GIO compares the tree's code points with "
          "signed bytes.",
-         "a.é", {}},
-        {"A byte outside ASCII before the suffix does not stop it.", "é.orv",
+         "a.é",
+         {}},
+        {"A byte outside ASCII before the suffix does not stop it.",
+         "é.orv",
          {"application/x-orv"}},
         {"A name no glob matches has no type.", "nothing.zzz", {}},
-        {"A NUL ends the name, as in GIO's C strings.", std::string_view("a.orv\0.wt", 9),
+        {"A NUL ends the name, as in GIO's C strings.",
+         std::string_view("a.orv\0.wt", 9),
          {"application/x-orv"}},
     };
     for (const NameCase& row : cases) {
@@ -358,14 +368,17 @@ TEST_F(MimeDatabaseTest, SeveralCachesMergeAsGioMergesThem) {
     EXPECT_TRUE(database.isSubclass("application/x-orv-mine", "application/x-orv-parent-2"));
 
     const std::vector<NameCase> names = {
-        {"Suffixes of every cache are listed, the earlier cache's first.", "a.both",
+        {"Suffixes of every cache are listed, the earlier cache's first.",
+         "a.both",
          {"application/x-orv-mine", "application/x-orv-theirs"}},
-        {"Full globs of every cache are listed, the earlier cache's first.", "mine.g",
+        {"Full globs of every cache are listed, the earlier cache's first.",
+         "mine.g",
          {"application/x-orv-mine", "application/x-orv-theirs"}},
         {"The first cache holding a literal decides.", "foo", {"application/x-orv-sensitive"}},
         {"A case-sensitive literal of an earlier cache hides a later cache's case-insensitive "
          "one (GIO's answer).",
-         "FOO", {}},
+         "FOO",
+         {}},
     };
     for (const NameCase& row : names) {
         SCOPED_TRACE(row.sentence);
@@ -400,9 +413,9 @@ TEST_F(MimeDatabaseTest, LoadMapsEachDataDirectoryInOrderAndSkipsWhatIsNoCache) 
     tree.mkdir("folder/mime/mime.cache");
     writeCache("system", second);
 
-    const MimeDatabase database = MimeDatabase::load(
-        {tree.path("home"), tree.path("missing"), tree.path("garbage"), tree.path("folder"),
-         tree.path("system")});
+    const MimeDatabase database =
+        MimeDatabase::load({tree.path("home"), tree.path("missing"), tree.path("garbage"),
+                            tree.path("folder"), tree.path("system")});
     EXPECT_EQ(database.unalias("application/x-orv-shared"), "application/x-orv-mine");
     EXPECT_EQ(database.parentsOf("application/x-orv-mine"),
               (Types{"application/x-orv-parent-1", "application/x-orv-parent-2"}));
