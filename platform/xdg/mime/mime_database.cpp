@@ -246,6 +246,7 @@ Outcome<std::vector<std::string_view>> typesIn(const Caches& caches, std::string
     std::ranges::stable_sort(
         found, [](const WeightedType& a, const WeightedType& b) { return a.weight > b.weight; });
     std::vector<std::string_view> types;
+    types.reserve(found.size());
     for (const WeightedType& match : found) {
         types.push_back(match.type);
     }
@@ -293,7 +294,7 @@ MimeDatabase MimeDatabase::load(const std::vector<std::string>& dataDirs) {
             continue;
         }
         database.files_.push_back(std::move(*file));
-        database.caches_.push_back(std::move(*cache));
+        database.caches_.push_back(*cache);
     }
     return database;
 }
@@ -303,7 +304,7 @@ MimeDatabase MimeDatabase::fromBytes(const std::vector<std::span<const std::byte
     for (std::span<const std::byte> bytes : caches) {
         auto cache = MimeCache::open(bytes);
         if (cache) {
-            database.caches_.push_back(std::move(*cache));
+            database.caches_.push_back(*cache);
         }
     }
     return database;

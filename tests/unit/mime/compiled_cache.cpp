@@ -28,6 +28,15 @@ CacheBytes compiledCache(std::string_view mimeTypes) {
     return bytes;
 }
 
+MimeDatabase databaseOf(const std::vector<const CacheBytes*>& caches) {
+    std::vector<std::span<const std::byte>> spans;
+    spans.reserve(caches.size());
+    for (const CacheBytes* cache : caches) {
+        spans.emplace_back(*cache);
+    }
+    return MimeDatabase::fromBytes(spans);
+}
+
 CacheBytes bytesOf(std::string_view text) {
     CacheBytes bytes(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {

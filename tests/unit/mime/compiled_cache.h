@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/xdg/mime/mime_database.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -23,6 +25,9 @@ class CompiledCacheTest : public ::testing::Test {
 
 // The mime.cache compiled from a package holding `mimeTypes`.
 CacheBytes compiledCache(std::string_view mimeTypes);
+
+// A database over the caches, earlier first.
+MimeDatabase databaseOf(const std::vector<const CacheBytes*>& caches);
 
 // The bytes of `text`, as data to sniff.
 CacheBytes bytesOf(std::string_view text);

@@ -70,14 +70,6 @@ std::string answersOf(const MimeDatabase& database) {
     return out.str();
 }
 
-MimeDatabase databaseOf(const std::vector<const CacheBytes*>& caches) {
-    std::vector<std::span<const std::byte>> spans;
-    for (const CacheBytes* cache : caches) {
-        spans.emplace_back(*cache);
-    }
-    return MimeDatabase::fromBytes(spans);
-}
-
 // A second, intact cache behind the one under test: where the first is skipped, the answers
 // must be this cache's alone.
 constexpr std::string_view kBackup = R"(
@@ -318,7 +310,7 @@ TEST_F(MimeCacheTest, GlobEntriesKeepTheirWeightAndCaseFlag) {
 // is then either used or skipped, and a cache that does not open answers as if absent.
 TEST_F(MimeCacheTest, NoCorruptionCrashesALookup) {
     std::vector<std::pair<std::string, CacheBytes>> mutations;
-    for (std::size_t length = 0; length < intact.size(); ++length) {
+    for (std::ptrdiff_t length = 0; length < std::ssize(intact); ++length) {
         mutations.emplace_back("truncated to " + std::to_string(length),
                                CacheBytes(intact.begin(), intact.begin() + length));
     }

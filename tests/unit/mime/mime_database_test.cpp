@@ -156,14 +156,6 @@ constexpr std::string_view kSecondOfTwo = R"(
 
 class MimeDatabaseTest : public CompiledCacheTest {};
 
-MimeDatabase databaseOf(const std::vector<const CacheBytes*>& caches) {
-    std::vector<std::span<const std::byte>> spans;
-    for (const CacheBytes* cache : caches) {
-        spans.emplace_back(*cache);
-    }
-    return MimeDatabase::fromBytes(spans);
-}
-
 struct NameCase {
     const char* sentence;
     std::string_view name;
