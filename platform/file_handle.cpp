@@ -6,7 +6,9 @@
 
 namespace orvane::platform {
 
-FileHandle FileHandle::standardError() { return FileHandle(STDERR_FILENO); }
+FileHandle FileHandle::standardError() {
+    return FileHandle(STDERR_FILENO);
+}
 
 Result<Done> FileHandle::writeData(std::string_view bytes) const {
     while (!bytes.empty()) {

@@ -15,6 +15,8 @@ const Value* Value::member(std::string_view key) const {
     return nullptr;
 }
 
-bool operator==(const Value& a, const Value& b) { return a.data_ == b.data_; }
+bool operator==(const Value& a, const Value& b) {
+    return a.data_ == b.data_;
+}
 
 } // namespace orvane::platform

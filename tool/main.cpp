@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
     }
 
     run::url = platform::FileUrl::fromPath(argv[1]);
-    run::candidates = platform::Workspace::sharedWorkspace().urlsForApplicationsToOpenUrl(*run::url);
+    run::candidates =
+        platform::Workspace::sharedWorkspace().urlsForApplicationsToOpenUrl(*run::url);
 
     for (std::size_t position = 0; position < run::candidates.size(); ++position) {
         run::payload.push_back(makeEntry(position, run::candidates[position]));

@@ -148,8 +148,7 @@ std::vector<std::string> typeWithParents(std::string_view type, const MimeDataba
     return types;
 }
 
-std::vector<std::string> applicationsForType(std::string_view type,
-                                             const Environment& environment,
+std::vector<std::string> applicationsForType(std::string_view type, const Environment& environment,
                                              const MimeDatabase& database) {
     // 1. The type and its ancestors, nearest first.
     const std::vector<std::string> types = typeWithParents(type, database);

@@ -14,8 +14,7 @@ namespace orvane::xdg {
 std::vector<std::string> typeWithParents(std::string_view type, const MimeDatabase& database);
 
 // The desktop files of the applications that open `type`, the default first.
-std::vector<std::string> applicationsForType(std::string_view type,
-                                             const Environment& environment,
+std::vector<std::string> applicationsForType(std::string_view type, const Environment& environment,
                                              const MimeDatabase& database);
 
 } // namespace orvane::xdg

@@ -141,8 +141,10 @@ void readList(DesktopFileDir& dir, const std::string& path, Groups groups,
         }
     };
     if (groups == Groups::All) {
-        each(list.added, [](TypeTweaks& t, const auto& ids) { expand(t.additions, ids, t.removals); });
-        each(list.removed, [](TypeTweaks& t, const auto& ids) { expand(t.removals, ids, t.additions); });
+        each(list.added,
+             [](TypeTweaks& t, const auto& ids) { expand(t.additions, ids, t.removals); });
+        each(list.removed,
+             [](TypeTweaks& t, const auto& ids) { expand(t.removals, ids, t.additions); });
     }
     each(list.defaults, [](TypeTweaks& t, const auto& ids) { expand(t.defaults, ids, {}); });
 }

@@ -17,8 +17,8 @@ platform::Result<std::string> readSmallFile(const std::string& path, std::size_t
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0 ||
         static_cast<std::size_t>(info.st_size) > maxSize) {
         ::close(fd);
-        return platform::Error{path + ": not a regular file of at most " +
-                               std::to_string(maxSize) + " bytes"};
+        return platform::Error{path + ": not a regular file of at most " + std::to_string(maxSize) +
+                               " bytes"};
     }
     // One byte more than the cap, so a file that grew since fstat is seen as too large.
     std::string text(static_cast<std::size_t>(info.st_size) + 1, '\0');

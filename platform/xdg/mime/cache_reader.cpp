@@ -13,8 +13,7 @@ platform::Error outOfBounds(std::string_view field) {
 } // namespace
 
 platform::Result<std::uint32_t> CacheReader::readCard32(std::uint64_t offset,
-                                                        std::string_view field,
-                                                        std::uint32_t min,
+                                                        std::string_view field, std::uint32_t min,
                                                         std::uint32_t max) const {
     if (offset % 4 != 0) {
         return platform::Error{"mime.cache field " + std::string(field) + " is misaligned"};

@@ -1,7 +1,6 @@
 #include "entry/application_entry.h"
 
 #include <gtest/gtest.h>
-
 #include <map>
 #include <vector>
 
@@ -49,9 +48,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"CFBundleDisplayName", "Shown"}, {"CFBundleName", "Plain"}},
                  "Shown"},
         NameCase{"TheNameServesWhenTheDisplayNameIsMissing", {{"CFBundleName", "Plain"}}, "Plain"},
-        NameCase{"ANumberIsNoName", {{"CFBundleDisplayName", 7}, {"CFBundleName", "Plain"}},
-                 "Plain"},
-        NameCase{"ABooleanIsNoName", {{"CFBundleDisplayName", true}, {"CFBundleName", "Plain"}},
+        NameCase{
+            "ANumberIsNoName", {{"CFBundleDisplayName", 7}, {"CFBundleName", "Plain"}}, "Plain"},
+        NameCase{"ABooleanIsNoName",
+                 {{"CFBundleDisplayName", true}, {"CFBundleName", "Plain"}},
                  "Plain"},
         NameCase{"AListIsNoName",
                  {{"CFBundleDisplayName", Value::List{"a"}}, {"CFBundleName", "Plain"}},

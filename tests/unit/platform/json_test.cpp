@@ -1,8 +1,7 @@
 #include "platform/json.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 
 namespace orvane::platform {

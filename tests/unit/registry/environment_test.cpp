@@ -1,7 +1,6 @@
 #include "platform/xdg/environment.h"
 
 #include <gtest/gtest.h>
-
 #include <map>
 #include <string>
 
@@ -21,7 +20,8 @@ using Dirs = std::vector<std::string>;
 
 TEST(Environment, ShowThatUnsetVariablesTakeTheirDefaults) {
     const Environment environment = readFrom({{"HOME", "/home/u"}});
-    EXPECT_EQ(environment.dataDirs, (Dirs{"/home/u/.local/share", "/usr/local/share", "/usr/share"}));
+    EXPECT_EQ(environment.dataDirs,
+              (Dirs{"/home/u/.local/share", "/usr/local/share", "/usr/share"}));
     EXPECT_EQ(environment.configDirs, (Dirs{"/home/u/.config", "/etc/xdg"}));
     EXPECT_TRUE(environment.desktops.empty());
     EXPECT_EQ(environment.languages, Dirs{"C"});
@@ -35,7 +35,8 @@ TEST(Environment, ShowThatAnEmptyPathIsKeptEmpty) {
 TEST(Environment, ShowThatEmptyVariablesCountAsUnset) {
     const Environment environment =
         readFrom({{"HOME", "/home/u"}, {"XDG_DATA_HOME", ""}, {"XDG_DATA_DIRS", ""}});
-    EXPECT_EQ(environment.dataDirs, (Dirs{"/home/u/.local/share", "/usr/local/share", "/usr/share"}));
+    EXPECT_EQ(environment.dataDirs,
+              (Dirs{"/home/u/.local/share", "/usr/local/share", "/usr/share"}));
 }
 
 TEST(Environment, ShowThatRelativeAndEmptyEntriesAreIgnored) {
@@ -68,19 +69,22 @@ TEST_P(Languages, FirstNonEmptyVariableDecides) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Languages,
-    testing::Values(
-        LanguageCase{"LanguageIsAColonList", {{"LANGUAGE", "fr:de_DE"}, {"LANG", "es_ES.UTF-8"}},
-                     {"fr", "de_DE", "C"}},
-        LanguageCase{"AnEmptyLanguageFallsToLcAll", {{"LANGUAGE", ""}, {"LC_ALL", "pt_BR.UTF-8"}},
-                     {"pt_BR.UTF-8", "C"}},
-        LanguageCase{"LcMessagesComesBeforeLang",
-                     {{"LC_MESSAGES", "it_IT"}, {"LANG", "es_ES.UTF-8"}},
-                     {"it_IT", "C"}},
-        LanguageCase{"LangIsTheLastResort", {{"LANG", "de_DE.UTF-8@euro"}},
-                     {"de_DE.UTF-8@euro", "C"}},
-        LanguageCase{"TheCLocaleIsNotRepeated", {{"LANGUAGE", "C:fr"}}, {"C", "fr"}},
-        LanguageCase{"PosixComesBeforeTheCLocale", {{"LC_ALL", "POSIX"}, {"LANG", "de_DE"}},
-                     {"POSIX", "C"}}),
+    testing::Values(LanguageCase{"LanguageIsAColonList",
+                                 {{"LANGUAGE", "fr:de_DE"}, {"LANG", "es_ES.UTF-8"}},
+                                 {"fr", "de_DE", "C"}},
+                    LanguageCase{"AnEmptyLanguageFallsToLcAll",
+                                 {{"LANGUAGE", ""}, {"LC_ALL", "pt_BR.UTF-8"}},
+                                 {"pt_BR.UTF-8", "C"}},
+                    LanguageCase{"LcMessagesComesBeforeLang",
+                                 {{"LC_MESSAGES", "it_IT"}, {"LANG", "es_ES.UTF-8"}},
+                                 {"it_IT", "C"}},
+                    LanguageCase{"LangIsTheLastResort",
+                                 {{"LANG", "de_DE.UTF-8@euro"}},
+                                 {"de_DE.UTF-8@euro", "C"}},
+                    LanguageCase{"TheCLocaleIsNotRepeated", {{"LANGUAGE", "C:fr"}}, {"C", "fr"}},
+                    LanguageCase{"PosixComesBeforeTheCLocale",
+                                 {{"LC_ALL", "POSIX"}, {"LANG", "de_DE"}},
+                                 {"POSIX", "C"}}),
     [](const testing::TestParamInfo<LanguageCase>& info) { return info.param.name; });
 
 } // namespace
