@@ -5,6 +5,8 @@
 #include "platform/xdg/mime/file_type.h"
 #include "platform/xdg/mime/mime_database.h"
 
+#include <filesystem>
+
 namespace orvane::platform {
 
 struct Workspace::Contents {
@@ -17,7 +19,10 @@ Workspace Workspace::sharedWorkspace() {
 
 std::vector<FileUrl> Workspace::urlsForApplicationsToOpenUrl(const FileUrl& url) const {
     const xdg::MimeDatabase database = xdg::MimeDatabase::load(contents_->environment.dataDirs);
-    const std::optional<std::string> type = xdg::contentTypeOfFile(url.path(), database);
+    // The desktop resolves ".." by the text of the path, not through the file system, so
+    // "missing/../notes.txt" is notes.txt whether or not "missing" exists.
+    const std::string path = std::filesystem::path(url.path()).lexically_normal();
+    const std::optional<std::string> type = xdg::contentTypeOfFile(path, database);
     if (!type) {
         return {};
     }

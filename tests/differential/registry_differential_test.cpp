@@ -423,6 +423,12 @@ const Case cases[] = {
          twoEditors(xdg);
          return xdg.tree.symlink(textFile(xdg), "link");
      }},
+    {"a path through a missing folder and .. names the file it spells",
+     [](XdgTree& xdg, Environment&) {
+         twoEditors(xdg);
+         textFile(xdg);
+         return xdg.tree.path("missing/../notes.txt");
+     }},
     {"a nonexistent path lists nothing",
      [](XdgTree& xdg, Environment&) {
          twoEditors(xdg);
