@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <dirent.h>
+#include <set>
 #include <sys/stat.h>
 #include <unordered_set>
 #include <utility>
@@ -57,8 +58,8 @@ struct Scan {
 };
 
 // Every *.desktop below `root`, by desktop-file ID (the path below `root` with '/' turned
-// into '-'), walked without recursion. IDs that are not valid UTF-8 are left out: they could
-// not be written in the listing.
+// into '-'), walked without recursion, each folder once. IDs that are not valid UTF-8 are left out:
+// they could not be written in the listing.
 Scan scanApplications(const std::string& root) {
     struct Pending {
         std::string path;
@@ -66,6 +67,7 @@ Scan scanApplications(const std::string& root) {
         std::size_t depth;
     };
     Scan scan;
+    std::set<std::pair<dev_t, ino_t>> visited;
     std::vector<Pending> pending{{root, "", 0}};
     while (!pending.empty() && scan.apps.size() < maxDesktopFiles) {
         Pending dir = std::move(pending.back());
@@ -74,8 +76,15 @@ Scan scanApplications(const std::string& root) {
         if (stream == nullptr) {
             continue;
         }
+        // A folder reached again through a link (a loop, or a link up the tree) is read once:
+        // its applications already have their IDs.
         struct stat info {};
-        if (::fstat(::dirfd(stream), &info) == 0 && newerThan(info.st_mtim, scan.newestDirectory)) {
+        if (::fstat(::dirfd(stream), &info) != 0 ||
+            !visited.emplace(info.st_dev, info.st_ino).second) {
+            ::closedir(stream);
+            continue;
+        }
+        if (newerThan(info.st_mtim, scan.newestDirectory)) {
             scan.newestDirectory = info.st_mtim;
         }
         std::vector<std::string> names;
