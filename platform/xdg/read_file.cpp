@@ -1,5 +1,6 @@
 #include "platform/xdg/read_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -7,43 +8,94 @@
 #include <unistd.h>
 
 namespace orvane::xdg {
+namespace {
 
-platform::Result<std::string> readSmallFile(const std::string& path, std::size_t maxSize) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        return platform::Error{path + ": " + std::strerror(errno)};
+// Non-blocking so that a FIFO or terminal put in the file's place cannot hold the open, and
+// never the controlling terminal or inherited by a child.
+constexpr int kOpenFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+// The first buffer where the file's size says nothing (files under /sys claim a page).
+constexpr std::size_t kFirstBuffer = 4096;
+
+platform::Error failure(std::string_view what, const std::string& path, int error) {
+    return {std::string(what) + " " + path + ": " + std::strerror(error)};
+}
+
+// Opens without touching the access time where the caller owns the file, as the desktop's
+// own sniffing does.
+int openForReading(const std::string& path) {
+    const int fd = ::open(path.c_str(), kOpenFlags | O_NOATIME);
+    if (fd >= 0 || errno != EPERM) {
+        return fd;
     }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0 ||
-        static_cast<std::size_t>(info.st_size) > maxSize) {
-        ::close(fd);
-        return platform::Error{path + ": not a regular file of at most " + std::to_string(maxSize) +
-                               " bytes"};
+    return ::open(path.c_str(), kOpenFlags);
+}
+
+class Descriptor {
+  public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
     }
-    // One byte more than the cap, so a file that grew since fstat is seen as too large.
-    std::string text(static_cast<std::size_t>(info.st_size) + 1, '\0');
+    [[nodiscard]] int get() const { return fd_; }
+
+  private:
+    int fd_;
+};
+
+} // namespace
+
+platform::Result<std::vector<std::byte>> readFilePrefix(const std::string& path,
+                                                        std::size_t limit) {
+    const Descriptor file(openForReading(path));
+    if (file.get() < 0) {
+        return failure("cannot open", path, errno);
+    }
+    struct stat status {};
+    if (::fstat(file.get(), &status) != 0) {
+        return failure("cannot stat", path, errno);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return platform::Error{path + " is no longer a regular file"};
+    }
+
+    // Sized for the file as it claims to be, one byte over to see it end, and grown only
+    // where it holds more, up to the limit.
+    const auto claimed = static_cast<std::size_t>(std::max<off_t>(status.st_size, 0));
+    std::vector<std::byte> bytes(std::min(limit, std::max(claimed + 1, kFirstBuffer)));
     std::size_t filled = 0;
-    while (filled < text.size()) {
-        const ssize_t got = ::read(fd, text.data() + filled, text.size() - filled);
-        if (got < 0 && errno == EINTR) {
-            continue;
+    while (filled < limit) {
+        if (filled == bytes.size()) {
+            bytes.resize(std::min(limit, bytes.size() * 2));
         }
-        if (got < 0) {
-            const int error = errno;
-            ::close(fd);
-            return platform::Error{path + ": " + std::strerror(error)};
-        }
-        if (got == 0) {
+        const ssize_t got = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
+        if (got > 0) {
+            filled += static_cast<std::size_t>(got);
+        } else if (got == 0) {
+            break;
+        } else if (errno != EINTR) {
+            if (filled == 0) {
+                return failure("cannot read", path, errno);
+            }
             break;
         }
-        filled += static_cast<std::size_t>(got);
     }
-    ::close(fd);
-    if (filled > maxSize) {
-        return platform::Error{path + ": larger than " + std::to_string(maxSize) + " bytes"};
+    bytes.resize(filled);
+    return bytes;
+}
+
+platform::Result<std::string> readSmallFile(const std::string& path, std::size_t maxSize) {
+    platform::Result<std::vector<std::byte>> bytes = readFilePrefix(path, maxSize + 1);
+    if (!bytes) {
+        return bytes.error();
     }
-    text.resize(filled);
-    return text;
+    if (bytes->size() > maxSize) {
+        return platform::Error{path + " is larger than " + std::to_string(maxSize) + " bytes"};
+    }
+    return std::string(reinterpret_cast<const char*>(bytes->data()), bytes->size());
 }
 
 } // namespace orvane::xdg
