@@ -13,7 +13,6 @@ namespace {
 
 // Real types have a handful of ancestors; the cap bounds a database that claims thousands.
 constexpr std::size_t maxTypes = 64;
-constexpr std::size_t maxDesktopFileSize = 1U << 20U;
 
 bool contains(const std::vector<std::string>& list, const std::string& item) {
     return std::find(list.begin(), list.end(), item) != list.end();

@@ -1,5 +1,6 @@
 #include "platform/bundle.h"
 
+#include "platform/xdg/desktop/desktop_entry.h"
 #include "platform/xdg/desktop/key_file.h"
 #include "platform/xdg/environment.h"
 #include "platform/xdg/read_file.h"
@@ -9,8 +10,6 @@
 namespace orvane::platform {
 namespace {
 
-// A desktop file is a few kilobytes; anything far larger is not one.
-constexpr std::size_t maxDesktopFileSize = 1U << 20U;
 constexpr std::string_view desktopGroup = "Desktop Entry";
 
 } // namespace
@@ -22,7 +21,7 @@ struct Bundle::Contents {
 };
 
 std::optional<Bundle> Bundle::withUrl(const FileUrl& location) {
-    Result<std::string> text = xdg::readSmallFile(location.path(), maxDesktopFileSize);
+    Result<std::string> text = xdg::readSmallFile(location.path(), xdg::maxDesktopFileSize);
     if (!text) {
         return std::nullopt;
     }

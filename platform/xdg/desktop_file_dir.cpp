@@ -20,9 +20,8 @@ namespace {
 constexpr std::size_t maxDirectoryDepth = 8;
 // Far above any real system, so that a huge or looping tree cannot take unbounded time.
 constexpr std::size_t maxDesktopFiles = 100000;
-// mimeapps.list and desktop files are a few kilobytes; mimeinfo.cache a few hundred.
+// mimeapps.list is a few kilobytes, mimeinfo.cache a few hundred.
 constexpr std::size_t maxListSize = 4U << 20U;
-constexpr std::size_t maxDesktopFileSize = 1U << 20U;
 
 using TypeSet = std::unordered_set<std::string>;
 

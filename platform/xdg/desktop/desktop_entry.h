@@ -2,6 +2,7 @@
 
 #include "platform/xdg/desktop/key_file.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,9 @@ namespace orvane::xdg {
 // Where programs are looked for when PATH is not set at all (an empty PATH is the working
 // directory alone), as the desktop's own lookup does.
 inline constexpr std::string_view defaultSearchPath = "/bin:/usr/bin:.";
+
+// A desktop file is a few kilobytes; anything far larger is not one, and is not read.
+inline constexpr std::size_t maxDesktopFileSize = 1U << 20U;
 
 enum class Launchability {
     // Not an application that can be started here: the file's first group is not
