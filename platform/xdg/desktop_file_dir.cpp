@@ -25,6 +25,11 @@ constexpr std::size_t maxListSize = 4U << 20U;
 
 using TypeSet = std::unordered_set<std::string>;
 
+struct Wanted {
+    TypeSet types; // the types asked about, unaliased
+    TypeSet names; // those and every alias of them, as lists may write them
+};
+
 bool contains(const std::vector<std::string>& list, const std::string& item) {
     return std::find(list.begin(), list.end(), item) != list.end();
 }
@@ -126,23 +131,22 @@ std::optional<KeyFile> readKeyFile(const std::string& path, std::size_t maxSize)
     return std::move(file).value();
 }
 
-// Keys name types as written; they count where they are, or alias, a type asked about.
-TypeFilter isWanted(const MimeDatabase& database, const TypeSet& wanted) {
-    return [&database, &wanted](std::string_view type) {
-        return wanted.count(database.unalias(type)) != 0;
-    };
+// Keys name types as written; they count where they are, or alias, a type asked about. The
+// names are known beforehand, so no key of a long list needs a lookup in the database.
+TypeFilter isWanted(const TypeSet& names) {
+    return [&names](std::string_view type) { return names.count(std::string(type)) != 0; };
 }
 
 enum class Groups { DefaultsOnly, All };
 
 // Adds what one mimeapps.list-style file says of the wanted types to `tweaks`.
 void readList(DesktopFileDir& dir, const std::string& path, Groups groups,
-              const MimeDatabase& database, const TypeSet& wanted) {
+              const MimeDatabase& database, const Wanted& wanted) {
     const std::optional<KeyFile> file = readKeyFile(path, maxListSize);
     if (!file) {
         return;
     }
-    const MimeAppsList list = readMimeAppsList(*file, isWanted(database, wanted));
+    const MimeAppsList list = readMimeAppsList(*file, isWanted(wanted.names));
     auto each = [&](const std::vector<Association>& associations, auto&& apply) {
         for (const Association& association : associations) {
             apply(dir.tweaks[database.unalias(association.type)], association.ids);
@@ -163,7 +167,7 @@ void readList(DesktopFileDir& dir, const std::string& path, Groups groups,
 // temporary file and renamed into place, which stamps the directory and the cache's change
 // time at once, while its modification time is a little older than the directory's.
 void readOwnApplications(DesktopFileDir& dir, const Scan& scan, const MimeDatabase& database,
-                         const TypeSet& wanted) {
+                         const Wanted& wanted) {
     const std::string cachePath = dir.path + "/mimeinfo.cache";
     struct stat cacheInfo {};
     const bool fresh = ::stat(cachePath.c_str(), &cacheInfo) == 0 &&
@@ -171,7 +175,7 @@ void readOwnApplications(DesktopFileDir& dir, const Scan& scan, const MimeDataba
     if (fresh) {
         if (const std::optional<KeyFile> cache = readKeyFile(cachePath, maxListSize)) {
             for (const Association& association :
-                 readAssociations(*cache, "MIME Cache", isWanted(database, wanted))) {
+                 readAssociations(*cache, "MIME Cache", isWanted(wanted.names))) {
                 TypeTweaks& t = dir.tweaks[database.unalias(association.type)];
                 expand(t.additions, association.ids, t.removals);
             }
@@ -189,7 +193,7 @@ void readOwnApplications(DesktopFileDir& dir, const Scan& scan, const MimeDataba
         }
         for (const std::string& listed : mimeTypesOf(*file)) {
             std::string type = database.unalias(listed);
-            if (wanted.count(type) != 0 && !contains(claims[type], id)) {
+            if (wanted.types.count(type) != 0 && !contains(claims[type], id)) {
                 claims[type].push_back(id);
             }
         }
@@ -202,7 +206,7 @@ void readOwnApplications(DesktopFileDir& dir, const Scan& scan, const MimeDataba
 }
 
 DesktopFileDir readDir(std::string path, bool isConfig, const Environment& environment,
-                       const MimeDatabase& database, const TypeSet& wanted) {
+                       const MimeDatabase& database, const Wanted& wanted) {
     DesktopFileDir dir;
     dir.path = std::move(path);
     dir.isConfig = isConfig;
@@ -231,7 +235,12 @@ DesktopFileDir readDir(std::string path, bool isConfig, const Environment& envir
 std::vector<DesktopFileDir> readDesktopFileDirs(const Environment& environment,
                                                 const MimeDatabase& database,
                                                 const std::vector<std::string>& types) {
-    const TypeSet wanted(types.begin(), types.end());
+    Wanted wanted{TypeSet(types.begin(), types.end()), TypeSet(types.begin(), types.end())};
+    for (const std::string& type : types) {
+        for (std::string& alias : database.aliasesOf(type)) {
+            wanted.names.insert(std::move(alias));
+        }
+    }
     std::vector<DesktopFileDir> dirs;
     for (const std::string& config : environment.configDirs) {
         dirs.push_back(readDir(config, true, environment, database, wanted));

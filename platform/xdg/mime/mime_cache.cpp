@@ -169,6 +169,26 @@ MimeCache::canonicalType(std::string_view alias) const {
     return std::optional{*type};
 }
 
+platform::Result<std::vector<std::string_view>> MimeCache::aliasesOf(std::string_view type) const {
+    std::vector<std::string_view> aliases;
+    for (std::uint64_t i = 0; i < aliases_.count; ++i) {
+        const std::uint64_t entry = aliases_.first + i * kPairEntrySize;
+        auto target = readStringAt(reader_, entry + 4, "MIME_TYPE_OFFSET");
+        if (!target) {
+            return target.error();
+        }
+        if (*target != type) {
+            continue;
+        }
+        auto alias = readStringAt(reader_, entry, "ALIAS_OFFSET");
+        if (!alias) {
+            return alias.error();
+        }
+        aliases.push_back(*alias);
+    }
+    return aliases;
+}
+
 platform::Result<std::vector<std::string_view>> MimeCache::parents(std::string_view type) const {
     auto entry = findEntry(reader_, parents_.count, parents_.first, kPairEntrySize, type,
                            "MIME_TYPE_OFFSET");

@@ -51,6 +51,10 @@ class MimeCache {
     [[nodiscard]] platform::Result<std::optional<std::string_view>>
     canonicalType(std::string_view alias) const;
 
+    // The aliases this cache gives for `type`, in its order.
+    [[nodiscard]] platform::Result<std::vector<std::string_view>>
+    aliasesOf(std::string_view type) const;
+
     // The direct parents this cache lists for `type`, in its order; empty when it lists none.
     [[nodiscard]] platform::Result<std::vector<std::string_view>>
     parents(std::string_view type) const;

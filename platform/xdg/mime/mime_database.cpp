@@ -315,6 +315,32 @@ std::string MimeDatabase::unalias(std::string_view type) const {
         overSoundCaches(caches_, [&](const Caches& caches) { return unaliasIn(caches, type); }));
 }
 
+std::vector<std::string> MimeDatabase::aliasesOf(std::string_view type) const {
+    const std::vector<std::string_view> found = overSoundCaches(
+        caches_, [&](const Caches& caches) -> Outcome<std::vector<std::string_view>> {
+            std::vector<std::string_view> aliases;
+            for (const MimeCache* cache : caches) {
+                auto listed = cache->aliasesOf(type);
+                if (!listed) {
+                    return Broken{cache};
+                }
+                for (std::string_view alias : *listed) {
+                    // An earlier cache may give the same name to another type.
+                    auto canonical = unaliasIn(caches, alias);
+                    if (const auto* broken = std::get_if<Broken>(&canonical)) {
+                        return *broken;
+                    }
+                    if (std::get<0>(canonical) == type &&
+                        std::ranges::find(aliases, alias) == aliases.end()) {
+                        aliases.push_back(alias);
+                    }
+                }
+            }
+            return aliases;
+        });
+    return owned(found);
+}
+
 std::vector<std::string> MimeDatabase::parentsOf(std::string_view type) const {
     return owned(
         overSoundCaches(caches_, [&](const Caches& caches) { return parentsIn(caches, type); }));

@@ -27,6 +27,9 @@ class MimeDatabase {
     // that is no alias is returned as it is.
     [[nodiscard]] std::string unalias(std::string_view type) const;
 
+    // Every name that resolves to the (canonical) type as an alias, without repeats.
+    [[nodiscard]] std::vector<std::string> aliasesOf(std::string_view type) const;
+
     // The direct parents of the (unaliased) type, merged over the caches without repeats.
     [[nodiscard]] std::vector<std::string> parentsOf(std::string_view type) const;
 

@@ -292,6 +292,8 @@ TEST_F(MimeDatabaseTest, AliasesAndParentsOfOneCache) {
     EXPECT_EQ(database.parentsOf("application/x-orv-container"),
               (Types{"application/x-orv-old-archive"}));
     EXPECT_EQ(database.parentsOf("text/x-orv-markup"), Types{});
+    EXPECT_EQ(database.aliasesOf("application/x-orv-doc"), Types{"application/x-orv-old-doc"});
+    EXPECT_EQ(database.aliasesOf("application/x-orv-old-doc"), Types{});
 }
 
 struct SniffCase {
@@ -355,6 +357,9 @@ TEST_F(MimeDatabaseTest, SeveralCachesMergeAsGioMergesThem) {
     const MimeDatabase database = databaseOf({&first, &second});
 
     EXPECT_EQ(database.unalias("application/x-orv-shared"), "application/x-orv-mine");
+    EXPECT_EQ(database.aliasesOf("application/x-orv-mine"), Types{"application/x-orv-shared"});
+    EXPECT_EQ(database.aliasesOf("application/x-orv-theirs"), Types{})
+        << "the earlier cache gives the name to another type";
     EXPECT_EQ(database.parentsOf("application/x-orv-shared"),
               (Types{"application/x-orv-parent-1", "application/x-orv-parent-2"}));
     EXPECT_TRUE(database.isSubclass("application/x-orv-mine", "application/x-orv-parent-2"));
