@@ -25,11 +25,6 @@ constexpr std::size_t maxListSize = 4U << 20U;
 
 using TypeSet = std::unordered_set<std::string>;
 
-struct Wanted {
-    TypeSet types; // the types asked about, unaliased
-    TypeSet names; // those and every alias of them, as lists may write them
-};
-
 bool contains(const std::vector<std::string>& list, const std::string& item) {
     return std::find(list.begin(), list.end(), item) != list.end();
 }
@@ -131,22 +126,22 @@ std::optional<KeyFile> readKeyFile(const std::string& path, std::size_t maxSize)
     return std::move(file).value();
 }
 
-// Keys name types as written; they count where they are, or alias, a type asked about. The
-// names are known beforehand, so no key of a long list needs a lookup in the database.
-TypeFilter isWanted(const TypeSet& names) {
-    return [&names](std::string_view type) { return names.count(std::string(type)) != 0; };
+// Keys name types as written; `wanted` holds every name of the types asked about, so no key
+// of a long list needs a lookup in the database.
+TypeFilter isWanted(const TypeSet& wanted) {
+    return [&wanted](std::string_view type) { return wanted.count(std::string(type)) != 0; };
 }
 
 enum class Groups { DefaultsOnly, All };
 
 // Adds what one mimeapps.list-style file says of the wanted types to `tweaks`.
 void readList(DesktopFileDir& dir, const std::string& path, Groups groups,
-              const MimeDatabase& database, const Wanted& wanted) {
+              const MimeDatabase& database, const TypeSet& wanted) {
     const std::optional<KeyFile> file = readKeyFile(path, maxListSize);
     if (!file) {
         return;
     }
-    const MimeAppsList list = readMimeAppsList(*file, isWanted(wanted.names));
+    const MimeAppsList list = readMimeAppsList(*file, isWanted(wanted));
     auto each = [&](const std::vector<Association>& associations, auto&& apply) {
         for (const Association& association : associations) {
             apply(dir.tweaks[database.unalias(association.type)], association.ids);
@@ -167,7 +162,7 @@ void readList(DesktopFileDir& dir, const std::string& path, Groups groups,
 // temporary file and renamed into place, which stamps the directory and the cache's change
 // time at once, while its modification time is a little older than the directory's.
 void readOwnApplications(DesktopFileDir& dir, const Scan& scan, const MimeDatabase& database,
-                         const Wanted& wanted) {
+                         const TypeSet& wanted) {
     const std::string cachePath = dir.path + "/mimeinfo.cache";
     struct stat cacheInfo {};
     const bool fresh = ::stat(cachePath.c_str(), &cacheInfo) == 0 &&
@@ -175,7 +170,7 @@ void readOwnApplications(DesktopFileDir& dir, const Scan& scan, const MimeDataba
     if (fresh) {
         if (const std::optional<KeyFile> cache = readKeyFile(cachePath, maxListSize)) {
             for (const Association& association :
-                 readAssociations(*cache, "MIME Cache", isWanted(wanted.names))) {
+                 readAssociations(*cache, "MIME Cache", isWanted(wanted))) {
                 TypeTweaks& t = dir.tweaks[database.unalias(association.type)];
                 expand(t.additions, association.ids, t.removals);
             }
@@ -192,9 +187,12 @@ void readOwnApplications(DesktopFileDir& dir, const Scan& scan, const MimeDataba
             continue;
         }
         for (const std::string& listed : mimeTypesOf(*file)) {
-            std::string type = database.unalias(listed);
-            if (wanted.types.count(type) != 0 && !contains(claims[type], id)) {
-                claims[type].push_back(id);
+            if (wanted.count(listed) == 0) {
+                continue;
+            }
+            std::vector<std::string>& claimants = claims[database.unalias(listed)];
+            if (!contains(claimants, id)) {
+                claimants.push_back(id);
             }
         }
     }
@@ -206,7 +204,7 @@ void readOwnApplications(DesktopFileDir& dir, const Scan& scan, const MimeDataba
 }
 
 DesktopFileDir readDir(std::string path, bool isConfig, const Environment& environment,
-                       const MimeDatabase& database, const Wanted& wanted) {
+                       const MimeDatabase& database, const TypeSet& wanted) {
     DesktopFileDir dir;
     dir.path = std::move(path);
     dir.isConfig = isConfig;
@@ -235,10 +233,11 @@ DesktopFileDir readDir(std::string path, bool isConfig, const Environment& envir
 std::vector<DesktopFileDir> readDesktopFileDirs(const Environment& environment,
                                                 const MimeDatabase& database,
                                                 const std::vector<std::string>& types) {
-    Wanted wanted{TypeSet(types.begin(), types.end()), TypeSet(types.begin(), types.end())};
+    // The types asked about and every alias of them, as the files may write them.
+    TypeSet wanted(types.begin(), types.end());
     for (const std::string& type : types) {
         for (std::string& alias : database.aliasesOf(type)) {
-            wanted.names.insert(std::move(alias));
+            wanted.insert(std::move(alias));
         }
     }
     std::vector<DesktopFileDir> dirs;
