@@ -12,6 +12,9 @@ class FileUrl {
     // A relative path is made absolute against the working directory.
     static FileUrl fromPath(std::string_view path);
     static FileUrl fromPath(std::string_view path, std::string_view workingDirectory);
+    // A location the registry gave, absolute and with no trailing slash: kept as written, so
+    // that it reads as the desktop's own answer does, "//" and all.
+    static FileUrl fromRegistryPath(std::string path) { return FileUrl(std::move(path)); }
 
     [[nodiscard]] const std::string& path() const { return path_; }
     [[nodiscard]] std::string lastPathComponent() const;

@@ -1,51 +1,34 @@
 #include "platform/bundle.h"
 
-#include "platform/xdg/desktop/desktop_entry.h"
-#include "platform/xdg/desktop/key_file.h"
-#include "platform/xdg/environment.h"
-#include "platform/xdg/read_file.h"
-
-#include <cstdlib>
+#include "platform/xdg/process_registry.h"
 
 namespace orvane::platform {
-namespace {
-
-constexpr std::string_view desktopGroup = "Desktop Entry";
-
-} // namespace
 
 // On this platform an application's bundle is its desktop file, and its information
-// dictionary the [Desktop Entry] group.
+// dictionary the [Desktop Entry] group, as the registry already read it.
 struct Bundle::Contents {
-    xdg::KeyFile file;
+    const xdg::DesktopEntry* entry;
 };
 
 std::optional<Bundle> Bundle::withUrl(const FileUrl& location) {
-    Result<std::string> text = xdg::readSmallFile(location.path(), xdg::maxDesktopFileSize);
-    if (!text) {
+    const xdg::DesktopEntry* entry = xdg::processRegistry().desktopFiles.entry(location.path());
+    if (entry == nullptr) {
         return std::nullopt;
     }
-    Result<xdg::KeyFile> file = xdg::KeyFile::parse(*text);
-    if (!file || file->group(desktopGroup) == nullptr) {
-        return std::nullopt;
-    }
-    return Bundle(std::make_unique<Contents>(Contents{std::move(file).value()}));
+    return Bundle(std::make_unique<Contents>(Contents{entry}));
 }
 
 std::optional<Value> Bundle::objectForInfoDictionaryKey(std::string_view key) const {
-    std::optional<std::string> text;
+    const std::optional<std::string>* text = nullptr;
     if (key == "CFBundleDisplayName") {
-        // The locale is the process's, read once like the rest of the environment.
-        static const std::vector<std::string> languages =
-            xdg::readLanguages([](const char* name) { return std::getenv(name); });
-        text = contents_->file.localeString(desktopGroup, "Name", languages);
+        text = &contents_->entry->localizedName;
     } else if (key == "CFBundleName") {
-        text = contents_->file.string(desktopGroup, "Name");
+        text = &contents_->entry->name;
     }
-    if (!text) {
+    if (text == nullptr || !*text) {
         return std::nullopt;
     }
-    return Value(std::move(*text));
+    return Value(**text);
 }
 
 Bundle::Bundle(std::unique_ptr<Contents> contents) : contents_(std::move(contents)) {}

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/name_set.h"
+#include "platform/xdg/applications_folder.h"
+#include "platform/xdg/desktop_file_store.h"
 #include "platform/xdg/environment.h"
 #include "platform/xdg/mime/mime_database.h"
 
-#include <optional>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 namespace orvane::xdg {
@@ -14,7 +16,21 @@ namespace orvane::xdg {
 // gives for a type is taken whole, unfiltered; only later ones are filtered against what is
 // already there. The desktop's own registry merges its files that way, and a user's answer
 // must not change with the reader.
-using IdList = std::optional<std::vector<std::string>>;
+class IdList {
+  public:
+    [[nodiscard]] bool given() const { return given_; }
+    [[nodiscard]] const std::vector<std::string>& ids() const { return ids_; }
+    [[nodiscard]] bool contains(std::string_view id) const { return members_.contains(id); }
+
+    // Takes `items` whole where the list was never given; otherwise appends those not yet in
+    // it and not in `blocked`.
+    void expand(std::vector<std::string> items, const IdList& blocked);
+
+  private:
+    bool given_ = false;
+    std::vector<std::string> ids_;
+    platform::NameSet members_;
+};
 
 // What one directory says about one MIME type, in the order its files say it.
 struct TypeTweaks {
@@ -27,17 +43,17 @@ struct TypeTweaks {
 // directory's applications/ (mimeapps.list files and desktop files).
 struct DesktopFileDir {
     std::string path;
-    bool isConfig = false;
-    // Desktop-file ID to file, for every *.desktop below the directory.
-    std::unordered_map<std::string, std::string> apps;
+    bool holdsApplications = false;
     // Unaliased type to what the directory says of it; only the types asked about.
-    std::unordered_map<std::string, TypeTweaks> tweaks;
+    platform::NameMap<TypeTweaks> tweaks;
 };
 
 // Reads the directories in precedence order: the config directories, then each data
-// directory's applications/, for the MIME types in `types` (unaliased).
+// directory's applications/, for the MIME types in `types` (unaliased). A folder read without
+// its cache leaves what it read of its desktop files in `store`.
 std::vector<DesktopFileDir> readDesktopFileDirs(const Environment& environment,
                                                 const MimeDatabase& database,
-                                                const std::vector<std::string>& types);
+                                                const std::vector<std::string>& types,
+                                                DesktopFileStore& store);
 
 } // namespace orvane::xdg

@@ -1,11 +1,16 @@
 #include "platform/xdg/environment.h"
 
-#include "platform/xdg/desktop/desktop_entry.h"
+#include "platform/ascii.h"
+#include "platform/name_set.h"
+#include "platform/xdg/applications_folder.h"
+#include "platform/xdg/desktop/language_names.h"
+#include "platform/xdg/desktop/launchability.h"
+#include "platform/xdg/read_file.h"
+#include "platform/xdg/registry_limits.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <pwd.h>
-#include <string_view>
 #include <unistd.h>
 
 namespace orvane::xdg {
@@ -16,25 +21,39 @@ std::string_view valueOf(const GetEnv& getenv, const char* name) {
     return value == nullptr ? std::string_view() : std::string_view(value);
 }
 
-std::vector<std::string> split(std::string_view list, char separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (start <= list.size()) {
-        const std::size_t end = std::min(list.find(separator, start), list.size());
-        if (end > start) {
-            parts.emplace_back(list.substr(start, end - start));
+// The non-empty parts of a ':'-separated list.
+std::vector<std::string_view> split(std::string_view list) {
+    std::vector<std::string_view> parts;
+    while (!list.empty()) {
+        const std::size_t colon = list.find(':');
+        if (colon != 0) {
+            parts.push_back(list.substr(0, colon));
         }
-        start = end + 1;
+        list.remove_prefix(colon == std::string_view::npos ? list.size() : colon + 1);
     }
     return parts;
 }
 
-// Relative entries are ignored: they would make the answer depend on the working directory.
-void appendAbsolute(std::vector<std::string>& dirs, std::string_view dir) {
-    if (!dir.empty() && dir.front() == '/') {
-        dirs.emplace_back(dir);
+// Adds each name once. Relative directories are ignored: they would make the answer depend
+// on the working directory.
+class UniqueList {
+  public:
+    explicit UniqueList(std::vector<std::string>& names) : names_(names) {}
+    void addDirectory(std::string_view dir) {
+        if (dir.starts_with('/')) {
+            add(std::string(dir));
+        }
     }
-}
+    void add(std::string name) {
+        if (seen_.insert(name).second) {
+            names_.push_back(std::move(name));
+        }
+    }
+
+  private:
+    std::vector<std::string>& names_;
+    platform::NameSet seen_;
+};
 
 std::string homeDirectory(const GetEnv& getenv) {
     const std::string_view home = valueOf(getenv, "HOME");
@@ -45,99 +64,85 @@ std::string homeDirectory(const GetEnv& getenv) {
     return entry != nullptr && entry->pw_dir != nullptr ? entry->pw_dir : "";
 }
 
-// The user's directory from `variable`, else `fallback` below the home directory.
+// The user's directory from `variable`, else `fallback` (two components) below the home
+// directory, joined as the desktop joins them.
 std::string userDirectory(const GetEnv& getenv, const char* variable, const std::string& home,
-                          std::string_view fallback) {
+                          std::string_view first, std::string_view second = {}) {
     const std::string_view dir = valueOf(getenv, variable);
     if (!dir.empty()) {
         return std::string(dir);
     }
-    return home.empty() ? std::string() : home + "/" + std::string(fallback);
+    if (home.empty()) {
+        return {};
+    }
+    std::string path = joinPath(home, first);
+    return second.empty() ? path : joinPath(path, second);
+}
+
+// The system directories: each list, and the user's directory before it, count each
+// directory once.
+void readDirectories(std::vector<std::string>& dirs, const std::string& userDir,
+                     std::string_view systemDirs) {
+    UniqueList unique(dirs);
+    unique.addDirectory(userDir);
+    for (std::string_view dir : split(systemDirs)) {
+        unique.addDirectory(dir);
+    }
 }
 
 // A desktop name becomes part of a file name ("<name>-mimeapps.list"), so only names that
 // cannot leave the directory or make an odd name are kept.
 bool isDesktopName(std::string_view name) {
-    if (name.empty()) {
-        return false;
-    }
-    for (const char c : name) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                        (c >= '0' && c <= '9') || c == '-' || c == '_';
-        if (!ok) {
-            return false;
-        }
-    }
-    return true;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '-' || c == '_';
+    });
 }
 
-std::string lowercase(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
+// The desktop's locale list: the first of the variables that is set and not empty.
+std::string_view localeList(const GetEnv& getenv) {
+    for (const char* variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const std::string_view value = valueOf(getenv, variable);
+        if (!value.empty()) {
+            return value;
         }
     }
-    return out;
+    return "C";
 }
 
 } // namespace
 
-std::vector<std::string> readLanguages(const GetEnv& getenv) {
-    std::string_view chosen;
-    for (const char* variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
-        chosen = valueOf(getenv, variable);
-        if (!chosen.empty()) {
-            break;
-        }
-    }
-    std::vector<std::string> languages = split(chosen, ':');
-    // The desktop's own lookup always ends with the C locale, so a Name[C] is found in any
-    // locale where nothing better matches.
-    if (std::find(languages.begin(), languages.end(), "C") == languages.end()) {
-        languages.emplace_back("C");
-    }
-    return languages;
-}
-
-Environment readEnvironment(const GetEnv& getenv) {
+Environment readEnvironment(const GetEnv& getenv, std::string_view localeAliases) {
     Environment environment;
     const std::string home = homeDirectory(getenv);
 
-    appendAbsolute(environment.dataDirs,
-                   userDirectory(getenv, "XDG_DATA_HOME", home, ".local/share"));
     std::string_view dataDirs = valueOf(getenv, "XDG_DATA_DIRS");
-    if (dataDirs.empty()) {
-        dataDirs = "/usr/local/share:/usr/share";
-    }
-    for (const std::string& dir : split(dataDirs, ':')) {
-        appendAbsolute(environment.dataDirs, dir);
-    }
-
-    appendAbsolute(environment.configDirs,
-                   userDirectory(getenv, "XDG_CONFIG_HOME", home, ".config"));
+    readDirectories(environment.dataDirs,
+                    userDirectory(getenv, "XDG_DATA_HOME", home, ".local", "share"),
+                    dataDirs.empty() ? "/usr/local/share:/usr/share" : dataDirs);
     std::string_view configDirs = valueOf(getenv, "XDG_CONFIG_DIRS");
-    if (configDirs.empty()) {
-        configDirs = "/etc/xdg";
-    }
-    for (const std::string& dir : split(configDirs, ':')) {
-        appendAbsolute(environment.configDirs, dir);
-    }
+    readDirectories(environment.configDirs,
+                    userDirectory(getenv, "XDG_CONFIG_HOME", home, ".config"),
+                    configDirs.empty() ? "/etc/xdg" : configDirs);
 
-    for (const std::string& name : split(valueOf(getenv, "XDG_CURRENT_DESKTOP"), ':')) {
+    UniqueList desktops(environment.desktops);
+    for (std::string_view name : split(valueOf(getenv, "XDG_CURRENT_DESKTOP"))) {
         if (isDesktopName(name)) {
-            environment.desktops.push_back(lowercase(name));
+            desktops.add(platform::asciiLowercase(name));
         }
     }
 
-    environment.languages = readLanguages(getenv);
+    environment.languages = languageNames(localeList(getenv), localeAliases);
     const char* path = getenv("PATH");
     environment.searchPath = path == nullptr ? std::string(defaultSearchPath) : std::string(path);
     return environment;
 }
 
 Environment readProcessEnvironment() {
-    return readEnvironment([](const char* name) { return std::getenv(name); });
+    const platform::Result<std::string> aliases =
+        readSmallFile(localeAliasPath, maxLocaleAliasSize);
+    return readEnvironment([](const char* name) { return std::getenv(name); },
+                           aliases ? std::string_view(*aliases) : std::string_view());
 }
 
 } // namespace orvane::xdg

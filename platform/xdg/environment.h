@@ -2,12 +2,13 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orvane::xdg {
 
-// What the registry takes from the process environment, read once. Everything below takes
-// it as an argument, so tests hand it the tree they built.
+// What the registry takes from the process environment, read once. The registry's functions
+// take it as an argument, so tests hand it the tree they built.
 struct Environment {
     // XDG_DATA_HOME first, then XDG_DATA_DIRS: the roots that hold mime/ and applications/.
     std::vector<std::string> dataDirs;
@@ -15,8 +16,8 @@ struct Environment {
     std::vector<std::string> configDirs;
     // XDG_CURRENT_DESKTOP, lowercased, in order; names that could not make a file name left out.
     std::vector<std::string> desktops;
-    // The locale names that select a localized key, best first (LANGUAGE, LC_ALL,
-    // LC_MESSAGES, LANG), always ending with "C".
+    // The language names that select a translated key, best first, always ending with "C"
+    // (see languageNames).
     std::vector<std::string> languages;
     // PATH, for finding the programs of desktop entries; the C library's default when unset.
     std::string searchPath;
@@ -24,10 +25,13 @@ struct Environment {
 
 using GetEnv = std::function<const char*(const char*)>;
 
-Environment readEnvironment(const GetEnv& getenv);
-Environment readProcessEnvironment();
+// Where the desktop reads the aliases of locale names.
+inline constexpr const char* localeAliasPath = "/usr/share/locale/locale.alias";
 
-// The locale names that select a localized key, from the locale variables alone.
-std::vector<std::string> readLanguages(const GetEnv& getenv);
+// Each directory and desktop name counts once, where a variable first names it: a later
+// mention could only repeat what the first one said.
+Environment readEnvironment(const GetEnv& getenv, std::string_view localeAliases = {});
+// The process's own environment and the system's locale.alias.
+Environment readProcessEnvironment();
 
 } // namespace orvane::xdg

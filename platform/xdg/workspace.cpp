@@ -1,24 +1,26 @@
 #include "platform/workspace.h"
 
 #include "platform/xdg/application_registry.h"
-#include "platform/xdg/environment.h"
 #include "platform/xdg/mime/file_type.h"
 #include "platform/xdg/mime/mime_database.h"
+#include "platform/xdg/process_registry.h"
 
 #include <filesystem>
 
 namespace orvane::platform {
 
 struct Workspace::Contents {
-    xdg::Environment environment;
+    xdg::ProcessRegistry& registry;
 };
 
+// Every workspace of the process is the same one: the process's registry.
 Workspace Workspace::sharedWorkspace() {
-    return Workspace(std::make_unique<Contents>(Contents{xdg::readProcessEnvironment()}));
+    return Workspace(std::make_unique<Contents>(Contents{xdg::processRegistry()}));
 }
 
 std::vector<FileUrl> Workspace::urlsForApplicationsToOpenUrl(const FileUrl& url) const {
-    const xdg::MimeDatabase database = xdg::MimeDatabase::load(contents_->environment.dataDirs);
+    xdg::ProcessRegistry& registry = contents_->registry;
+    const xdg::MimeDatabase database = xdg::MimeDatabase::load(registry.environment.dataDirs);
     // The desktop resolves ".." by the text of the path, not through the file system, so
     // "missing/../notes.txt" is notes.txt whether or not "missing" exists.
     const std::string path = std::filesystem::path(url.path()).lexically_normal();
@@ -27,9 +29,9 @@ std::vector<FileUrl> Workspace::urlsForApplicationsToOpenUrl(const FileUrl& url)
         return {};
     }
     std::vector<FileUrl> locations;
-    for (const std::string& path :
-         xdg::applicationsForType(*type, contents_->environment, database)) {
-        locations.push_back(FileUrl::fromPath(path));
+    for (std::string& location :
+         xdg::applicationsForType(*type, registry.environment, database, registry.desktopFiles)) {
+        locations.push_back(FileUrl::fromRegistryPath(std::move(location)));
     }
     return locations;
 }

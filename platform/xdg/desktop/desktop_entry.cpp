@@ -1,97 +1,99 @@
 #include "platform/xdg/desktop/desktop_entry.h"
 
-#include "platform/xdg/desktop/shell_words.h"
+#include "platform/xdg/desktop/key_file_reader.h"
+#include "platform/xdg/desktop/key_value.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
+#include <array>
 
 namespace orvane::xdg {
 namespace {
 
 constexpr std::string_view desktopGroup = "Desktop Entry";
 
-// Executable and not a directory. The superuser may "execute" any file as far as access()
-// says, so for it an execute bit must be set too.
-bool isExecutable(const std::string& path) {
-    if (::access(path.c_str(), X_OK) != 0) {
-        return false;
-    }
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) {
-        return ::getuid() != 0;
-    }
-    if (S_ISDIR(status.st_mode)) {
-        return false;
-    }
-    return ::getuid() != 0 || (status.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0;
-}
+// The untranslated keys read, in the order of `keyNames`.
+enum Key : std::size_t { typeKey, tryExecKey, execKey, pathKey, hiddenKey, nameKey, mimeTypeKey };
+constexpr std::array<std::string_view, 7> keyNames = {"Type",   "TryExec", "Exec",    "Path",
+                                                      "Hidden", "Name",    "MimeType"};
 
-// The program of a TryExec or Exec value that is set and not empty is found, or there is none.
-bool isFoundWhereGiven(const std::optional<std::string>& program, std::string_view searchPath) {
-    return !program || program->empty() || programExists(*program, searchPath);
-}
+// The key that an empty language name selects: the desktop asks for "Name[" + "" + "]".
+constexpr std::string_view emptyLocaleName = "Name[]";
 
 } // namespace
 
-bool programExists(std::string_view program, std::string_view searchPath) {
-    if (program.find('/') != std::string_view::npos) {
-        return isExecutable(std::string(program));
-    }
-    while (true) {
-        const std::size_t colon = searchPath.find(':');
-        const std::string_view directory = searchPath.substr(0, colon);
-        const std::string candidate = directory.empty()
-                                          ? std::string(program)
-                                          : std::string(directory) + "/" + std::string(program);
-        if (isExecutable(candidate)) {
-            return true;
+LocaleRanks::LocaleRanks(const std::vector<std::string>& languageNames) {
+    for (const std::string& name : languageNames) {
+        if (name == "C") {
+            break;
         }
-        if (colon == std::string_view::npos) {
-            return false;
-        }
-        searchPath.remove_prefix(colon + 1);
+        // A name given twice keeps its first, better rank.
+        ranks_.emplace(name, size_++);
     }
 }
 
-std::optional<std::string> execProgram(std::string_view exec) {
-    std::optional<std::vector<std::string>> words = splitShellWords(exec);
-    if (!words) {
+std::optional<std::size_t> LocaleRanks::rankOf(std::string_view locale) const {
+    const auto found = ranks_.find(locale);
+    return found == ranks_.end() ? std::nullopt : std::optional<std::size_t>(found->second);
+}
+
+std::optional<DesktopEntry> readDesktopEntry(std::string_view text, const LocaleRanks& locales,
+                                             bool withMimeTypes) {
+    DesktopEntry entry;
+    std::array<std::optional<std::string_view>, keyNames.size()> values;
+    std::vector<std::optional<std::string_view>> translations(locales.size());
+    KeyFileReader reader(text);
+    bool inDesktopEntry = false;
+    bool sawGroup = false;
+    while (reader.next()) {
+        if (reader.openedGroup()) {
+            inDesktopEntry = reader.group() == desktopGroup;
+            if (!sawGroup) {
+                sawGroup = true;
+                entry.startsWithDesktopEntry = inDesktopEntry;
+            }
+            continue;
+        }
+        if (!inDesktopEntry) {
+            continue;
+        }
+        if (!reader.locale().empty() || reader.keyName() == emptyLocaleName) {
+            if (reader.keyName() == keyNames[nameKey] || reader.keyName() == emptyLocaleName) {
+                if (const std::optional<std::size_t> rank = locales.rankOf(reader.locale())) {
+                    translations[*rank] = reader.value();
+                }
+            }
+            continue;
+        }
+        for (std::size_t key = 0; key < keyNames.size(); ++key) {
+            if (reader.keyName() == keyNames[key]) {
+                values[key] = reader.value();
+                break;
+            }
+        }
+    }
+    if (reader.failed()) {
         return std::nullopt;
     }
-    return std::move(words->front());
-}
-
-Launchability launchabilityOf(const KeyFile& desktopFile, std::string_view searchPath) {
-    // 1. The first group of the file is [Desktop Entry] (a later one does not make it a
-    //    desktop file).
-    if (desktopFile.groups().empty() || desktopFile.groups().front().name != desktopGroup) {
-        return Launchability::NotLaunchable;
-    }
-    // 2. The entry is an application, not a link or a folder.
-    if (desktopFile.string(desktopGroup, "Type") != "Application") {
-        return Launchability::NotLaunchable;
-    }
-    // 3. The program that TryExec names is installed.
-    if (!isFoundWhereGiven(desktopFile.string(desktopGroup, "TryExec"), searchPath)) {
-        return Launchability::NotLaunchable;
-    }
-    // 4. The Exec line splits into words and its program is installed.
-    const std::optional<std::string> exec = desktopFile.string(desktopGroup, "Exec");
-    if (exec && !exec->empty()) {
-        const std::optional<std::string> program = execProgram(*exec);
-        if (!program || !programExists(*program, searchPath)) {
-            return Launchability::NotLaunchable;
+    auto decoded = [&values](Key key) {
+        return values[key] ? decodeString(*values[key]) : std::nullopt;
+    };
+    entry.isApplication = decoded(typeKey) == "Application";
+    entry.tryExec = decoded(tryExecKey);
+    entry.exec = decoded(execKey);
+    entry.workingDirectory = decoded(pathKey);
+    entry.hidden = values[hiddenKey] && decodeBoolean(*values[hiddenKey]).value_or(false);
+    entry.name = decoded(nameKey);
+    for (const std::optional<std::string_view>& translation : translations) {
+        if (translation) {
+            if ((entry.localizedName = decodeString(*translation))) {
+                break;
+            }
         }
     }
-    // 5. Only a file that would load otherwise can hide its ID.
-    if (desktopFile.boolean(desktopGroup, "Hidden") == true) {
-        return Launchability::Hidden;
+    if (withMimeTypes && values[mimeTypeKey]) {
+        entry.mimeTypes =
+            decodeStringList(*values[mimeTypeKey]).value_or(std::vector<std::string>{});
     }
-    return Launchability::Launchable;
-}
-
-std::vector<std::string> mimeTypesOf(const KeyFile& desktopFile) {
-    return desktopFile.stringList(desktopGroup, "MimeType").value_or(std::vector<std::string>{});
+    return entry;
 }
 
 } // namespace orvane::xdg

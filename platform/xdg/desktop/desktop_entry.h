@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/xdg/desktop/key_file.h"
+#include "platform/name_set.h"
 
 #include <cstddef>
 #include <optional>
@@ -10,38 +10,39 @@
 
 namespace orvane::xdg {
 
-// Where programs are looked for when PATH is not set at all (an empty PATH is the working
-// directory alone), as the desktop's own lookup does.
-inline constexpr std::string_view defaultSearchPath = "/bin:/usr/bin:.";
+// The translations that count for a Key[locale], each with its rank, best first: the
+// desktop's language names up to the first "C", where it takes the untranslated key instead.
+class LocaleRanks {
+  public:
+    explicit LocaleRanks(const std::vector<std::string>& languageNames);
+    [[nodiscard]] std::optional<std::size_t> rankOf(std::string_view locale) const;
+    [[nodiscard]] std::size_t size() const { return size_; }
 
-// A desktop file is a few kilobytes; anything far larger is not one, and is not read.
-inline constexpr std::size_t maxDesktopFileSize = 1U << 20U;
-
-enum class Launchability {
-    // Not an application that can be started here: the file's first group is not
-    // [Desktop Entry], Type is not Application, a TryExec program cannot be found, or the Exec
-    // line does not split into words or its program cannot be found.
-    NotLaunchable,
-    // An application that can be started but asks to be treated as deleted (Hidden=true).
-    Hidden,
-    Launchable,
+  private:
+    platform::NameMap<std::size_t> ranks_;
+    std::size_t size_ = 0;
 };
 
-// Judges a parsed desktop file in the desktop's own order: first group, Type, TryExec, Exec,
-// and only then Hidden. Programs are looked for on `searchPath` (PATH); a relative path with a
-// '/' and an empty PATH element are taken from the working directory (the Path key is not used).
-Launchability launchabilityOf(const KeyFile& desktopFile, std::string_view searchPath);
+// What the [Desktop Entry] group of a desktop file says of the application it describes:
+// each key as the desktop reads it (the last line of a key counts; a value that cannot be
+// read, being no UTF-8 or holding a bad escape, counts as unset).
+struct DesktopEntry {
+    // The file's first group is [Desktop Entry]: without that it is no desktop file.
+    bool startsWithDesktopEntry = false;
+    bool isApplication = false; // Type=Application
+    std::optional<std::string> tryExec;
+    std::optional<std::string> exec;
+    std::optional<std::string> workingDirectory; // Path
+    bool hidden = false;
+    // Name in the best language that translates it readably, and the untranslated Name.
+    std::optional<std::string> localizedName;
+    std::optional<std::string> name;
+    std::vector<std::string> mimeTypes; // as written; read only where asked for
+};
 
-// The MIME types the desktop file lists in MimeType, as written.
-std::vector<std::string> mimeTypesOf(const KeyFile& desktopFile);
-
-// Whether `program` names an executable that is not a directory: a path with a '/' as it is
-// (relative ones from the working directory), or a bare name found in one of the ':'-separated
-// directories of `searchPath`, where an empty directory is the working directory.
-bool programExists(std::string_view program, std::string_view searchPath);
-
-// The first word of an Exec line, with the quoting and escapes of a shell word undone; nothing
-// when the line has no word or its quoting is unbalanced anywhere.
-std::optional<std::string> execProgram(std::string_view exec);
+// Reads a desktop file in one pass, picking out only the keys above; nothing where the file
+// does not parse.
+std::optional<DesktopEntry> readDesktopEntry(std::string_view text, const LocaleRanks& locales,
+                                             bool withMimeTypes);
 
 } // namespace orvane::xdg

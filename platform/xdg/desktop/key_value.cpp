@@ -46,15 +46,11 @@ std::optional<std::string> decodeString(std::string_view raw) {
             text += raw[i];
             continue;
         }
-        if (++i == raw.size()) {
-            break;
+        const std::optional<char> c = ++i < raw.size() ? escaped(raw[i], false) : std::nullopt;
+        if (!c) {
+            return std::nullopt;
         }
-        if (const std::optional<char> c = escaped(raw[i], false)) {
-            text += *c;
-        } else {
-            text += '\\';
-            text += raw[i];
-        }
+        text += *c;
     }
     return text;
 }

@@ -10,9 +10,9 @@
 // which applications the desktop lists and what they are called.
 namespace orvane::xdg {
 
-// The value with \s \n \t \r \\ undone; nothing when the raw bytes are not UTF-8. Any other
-// escape is kept as written and a trailing lone backslash is dropped: the reference reader
-// flags both but still hands the text to its callers, who use it.
+// The value with \s \n \t \r \\ undone; nothing when the raw bytes are not UTF-8, hold
+// any other escape, or end in a lone backslash: the desktop cannot read such a value, and
+// treats the key as unset.
 std::optional<std::string> decodeString(std::string_view raw);
 
 // The ';'-separated elements, escapes undone ("\;" is a literal semicolon); an empty element

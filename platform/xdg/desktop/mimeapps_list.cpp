@@ -1,45 +1,74 @@
 #include "platform/xdg/desktop/mimeapps_list.h"
 
+#include "platform/xdg/desktop/key_file_reader.h"
 #include "platform/xdg/desktop/key_value.h"
 
+#include <array>
 #include <unordered_map>
+#include <utility>
 
 namespace orvane::xdg {
+namespace {
 
-std::vector<Association> readAssociations(const KeyFile& file, std::string_view group,
-                                          const TypeFilter& keep) {
-    const KeyFile::Group* found = file.group(group);
-    if (found == nullptr) {
-        return {};
+enum Group : std::size_t { defaultsGroup, addedGroup, removedGroup, noGroup };
+
+Group groupNamed(std::string_view name, ListKind kind) {
+    if (name == "Default Applications") {
+        return defaultsGroup;
     }
-    // A repeated key stands at its first place with the value of its last line, as the
-    // desktop reads each key name the file lists and then looks its value up.
-    std::vector<std::string> order;
-    std::unordered_map<std::string, const std::string*> lastValue;
-    for (const KeyFile::Entry& entry : found->entries) {
-        std::string key = writtenKey(entry);
-        const auto [slot, added] = lastValue.insert_or_assign(key, &entry.value);
-        if (added) {
-            order.push_back(std::move(key));
-        }
+    if (kind == ListKind::DefaultsOnly) {
+        return noGroup;
     }
-    std::vector<Association> associations;
-    for (std::string& type : order) {
-        if (keep && !keep(type)) {
-            continue;
-        }
-        // A value that is not a valid list gives the type nothing here.
-        if (std::optional<std::vector<std::string>> ids = decodeStringList(*lastValue[type])) {
-            associations.push_back(Association{std::move(type), std::move(*ids)});
-        }
+    if (name == (kind == ListKind::MimeInfoCache ? "MIME Cache" : "Added Associations")) {
+        return addedGroup;
     }
-    return associations;
+    return name == "Removed Associations" ? removedGroup : noGroup;
 }
 
-MimeAppsList readMimeAppsList(const KeyFile& file, const TypeFilter& keep) {
-    return MimeAppsList{readAssociations(file, "Default Applications", keep),
-                        readAssociations(file, "Added Associations", keep),
-                        readAssociations(file, "Removed Associations", keep)};
+// The wanted keys of one group in order of first appearance, each with its last value.
+struct GroupLines {
+    std::vector<std::pair<std::string_view, std::string_view>> lines;
+    std::unordered_map<std::string_view, std::size_t> index;
+
+    void set(std::string_view key, std::string_view value) {
+        const auto [found, added] = index.try_emplace(key, lines.size());
+        if (added) {
+            lines.emplace_back(key, value);
+        } else {
+            lines[found->second].second = value;
+        }
+    }
+
+    [[nodiscard]] std::vector<Association> associations() const {
+        std::vector<Association> out;
+        for (const auto& [type, value] : lines) {
+            if (std::optional<std::vector<std::string>> ids = decodeStringList(value)) {
+                out.push_back(Association{std::string(type), std::move(*ids)});
+            }
+        }
+        return out;
+    }
+};
+
+} // namespace
+
+std::optional<MimeAppsList> readMimeAppsList(std::string_view text, ListKind kind,
+                                             const platform::NameSet& wanted) {
+    std::array<GroupLines, noGroup> groups;
+    Group current = noGroup;
+    KeyFileReader reader(text);
+    while (reader.next()) {
+        if (reader.openedGroup()) {
+            current = groupNamed(reader.group(), kind);
+        } else if (current != noGroup && wanted.find(reader.writtenKey()) != wanted.end()) {
+            groups[current].set(reader.writtenKey(), reader.value());
+        }
+    }
+    if (reader.failed()) {
+        return std::nullopt;
+    }
+    return MimeAppsList{groups[defaultsGroup].associations(), groups[addedGroup].associations(),
+                        groups[removedGroup].associations()};
 }
 
 } // namespace orvane::xdg

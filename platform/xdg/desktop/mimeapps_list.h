@@ -1,34 +1,36 @@
 #pragma once
 
-#include "platform/xdg/desktop/key_file.h"
+#include "platform/name_set.h"
 
-#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace orvane::xdg {
 
-// The desktop-file IDs that one group of a mimeapps.list (or mimeinfo.cache) gives a type.
+// Which groups of a file count. A desktop-specific list and defaults.list name defaults only;
+// mimeapps.list also adds associations ([Added Associations]) and removes them; the desktop
+// reads mimeinfo.cache the same way, with its [MIME Cache] group as the one that adds.
+enum class ListKind { DefaultsOnly, MimeApps, MimeInfoCache };
+
+// The desktop-file IDs that one group gives a type.
 struct Association {
     std::string type; // as written; the registry unaliases it
     std::vector<std::string> ids;
 };
 
-// The association groups of a mimeapps.list, each in the order of the file.
+// The association groups of a list, each in the order of its keys: a repeated key stands at
+// its first place with the value of its last line, and a value that is not a list is left out.
 struct MimeAppsList {
     std::vector<Association> defaults; // [Default Applications]
-    std::vector<Association> added;    // [Added Associations]
+    std::vector<Association> added;    // [Added Associations] or [MIME Cache]
     std::vector<Association> removed;  // [Removed Associations]
 };
 
-// Which keys to read; a list is decoded only for them. Empty: all of them.
-using TypeFilter = std::function<bool(std::string_view type)>;
-
-MimeAppsList readMimeAppsList(const KeyFile& file, const TypeFilter& keep = {});
-
-// The keys of one group as associations, in file order (for mimeinfo.cache: "MIME Cache").
-std::vector<Association> readAssociations(const KeyFile& file, std::string_view group,
-                                          const TypeFilter& keep = {});
+// What the file says of the types `wanted` names (as the file may write them), read in one
+// pass without keeping any other line; nothing where the file does not parse.
+std::optional<MimeAppsList> readMimeAppsList(std::string_view text, ListKind kind,
+                                             const platform::NameSet& wanted);
 
 } // namespace orvane::xdg

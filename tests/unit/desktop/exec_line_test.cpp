@@ -1,4 +1,4 @@
-#include "platform/xdg/desktop/desktop_entry.h"
+#include "platform/xdg/desktop/launchability.h"
 #include "platform/xdg/desktop/shell_words.h"
 
 #include <gtest/gtest.h>

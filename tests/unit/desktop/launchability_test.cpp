@@ -1,4 +1,4 @@
-#include "platform/xdg/desktop/desktop_entry.h"
+#include "platform/xdg/desktop/launchability.h"
 #include "tests/support/temp_tree.h"
 
 #include <filesystem>
@@ -27,9 +27,9 @@ class LaunchabilityTest : public ::testing::Test {
     }
 
     Launchability judge(const std::string& text) const {
-        const platform::Result<KeyFile> file = KeyFile::parse(text);
-        EXPECT_TRUE(file.ok()) << text;
-        return file.ok() ? launchabilityOf(*file, path_) : Launchability::NotLaunchable;
+        const std::optional<DesktopEntry> entry = readDesktopEntry(text, LocaleRanks({}), false);
+        EXPECT_TRUE(entry.has_value()) << text;
+        return entry ? launchabilityOf(*entry, path_) : Launchability::NotLaunchable;
     }
 
     TempTree tree_;
@@ -79,8 +79,20 @@ TEST_F(LaunchabilityTest, FollowsTheDesktopsChecksInItsOrder) {
          application("TryExec=prog \nExec=prog\n"), Launchability::NotLaunchable},
         {"A TryExec by absolute path is found.", application("TryExec=" + root + "/bin/prog\n"),
          Launchability::Launchable},
-        {"The Path key does not help find the program.",
-         application("Path=" + root + "/my apps\nExec=run\n"), Launchability::NotLaunchable},
+        {"The Path key is where a program is looked for first.",
+         application("Path=" + root + "/my apps\nExec=run\n"), Launchability::Launchable},
+        {"So is a TryExec program.", application("Path=" + root + "/my apps\nTryExec=run\n"),
+         Launchability::Launchable},
+        {"A ./ program is taken from Path, not the working directory.",
+         application("Path=" + root + "/my apps\nExec=./run\n"), Launchability::Launchable},
+        {"An empty Path is no directory.", application("Path=\nExec=run\n"),
+         Launchability::NotLaunchable},
+        {"A Path that cannot be read is no directory.",
+         application("Path=" + root + "/my apps\\q\nExec=run\n"), Launchability::NotLaunchable},
+        {"An Exec that cannot be read is not checked.", application("Exec=nosuch\\q\n"),
+         Launchability::Launchable},
+        {"Nor is a TryExec that cannot be read.", application("TryExec=nosuch\\\nExec=prog\n"),
+         Launchability::Launchable},
         {"Type=Link is not an application.", "[Desktop Entry]\nType=Link\nURL=x\n",
          Launchability::NotLaunchable},
         {"No Type is not an application.", "[Desktop Entry]\nExec=prog\n",
@@ -129,17 +141,14 @@ TEST_F(LaunchabilityTest, LooksForProgramsAsTheDesktopDoes) {
         std::filesystem::relative(tree_.path("bin/prog"), std::filesystem::current_path());
     ASSERT_NE(relative.find('/'), std::string::npos);
     EXPECT_TRUE(programExists(relative, "/nonexistent"));
-    EXPECT_FALSE(programExists("bin/prog", tree_.root()));
-}
-
-TEST(MimeTypesOf, ListsTheMimeTypeKeyAsWritten) {
-    const platform::Result<KeyFile> file = KeyFile::parse(
-        "[Desktop Entry]\nType=Application\nMimeType=text/plain;image/png;\n[Other]\nMimeType=a\n");
-    ASSERT_TRUE(file.ok());
-    EXPECT_EQ(mimeTypesOf(*file), (std::vector<std::string>{"text/plain", "image/png"}));
-    const platform::Result<KeyFile> none = KeyFile::parse("[Desktop Entry]\nMimeType=a\\x\n");
-    ASSERT_TRUE(none.ok());
-    EXPECT_TRUE(mimeTypesOf(*none).empty());
+    // One not found there is looked for below each PATH directory in turn.
+    EXPECT_TRUE(programExists("bin/prog", "/nonexistent:" + tree_.root()));
+    EXPECT_FALSE(programExists("bin/nosuch", tree_.root()));
+    // A relative PATH directory is taken below the working directory given.
+    EXPECT_TRUE(programExists("prog", "bin", tree_.root()));
+    EXPECT_FALSE(programExists("prog", "bin"));
+    // An absolute program is taken as it stands, whatever the working directory.
+    EXPECT_TRUE(programExists(tree_.path("bin/prog"), "/nonexistent", "/nonexistent"));
 }
 
 } // namespace

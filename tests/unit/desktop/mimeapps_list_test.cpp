@@ -9,10 +9,15 @@ namespace {
 
 using Ids = std::vector<std::string>;
 
-MimeAppsList listOf(const std::string& text) {
-    const platform::Result<KeyFile> file = KeyFile::parse(text);
-    EXPECT_TRUE(file.ok()) << text;
-    return file.ok() ? readMimeAppsList(*file) : MimeAppsList{};
+const platform::NameSet everyType = {"text/plain", "image/png",    "text/html",
+                                     "text/x-dup", "text/x-other", "text/x-bad",
+                                     "text/x-esc", "text/x-none",  "text/x-loc[de]"};
+
+MimeAppsList listOf(const std::string& text, ListKind kind = ListKind::MimeApps,
+                    const platform::NameSet& wanted = everyType) {
+    std::optional<MimeAppsList> list = readMimeAppsList(text, kind, wanted);
+    EXPECT_TRUE(list.has_value()) << text;
+    return list ? std::move(*list) : MimeAppsList{};
 }
 
 TEST(MimeAppsList, ReadsTheThreeGroupsInFileOrder) {
@@ -59,14 +64,38 @@ TEST(MimeAppsList, ReadsKeysAsTheDesktopDoes) {
     EXPECT_TRUE(list.added[4].ids.empty());
 }
 
-TEST(MimeAppsList, ReadsAnyGroupByName) {
-    const platform::Result<KeyFile> cache =
-        KeyFile::parse("[MIME Cache]\ntext/plain=a.desktop;b.desktop;\n");
-    ASSERT_TRUE(cache.ok());
-    const std::vector<Association> associations = readAssociations(*cache, "MIME Cache");
-    ASSERT_EQ(associations.size(), 1U);
-    EXPECT_EQ(associations[0].ids, (Ids{"a.desktop", "b.desktop"}));
-    EXPECT_TRUE(readAssociations(*cache, "Missing").empty());
+TEST(MimeAppsList, ShowThatOnlyTheWantedTypesAreKept) {
+    const MimeAppsList list = listOf("[Added Associations]\ntext/plain=a.desktop\n"
+                                     "image/png=b.desktop\n",
+                                     ListKind::MimeApps, {"image/png"});
+    ASSERT_EQ(list.added.size(), 1U);
+    EXPECT_EQ(list.added[0].type, "image/png");
+}
+
+TEST(MimeAppsList, ShowThatEachKindOfFileHasItsOwnGroups) {
+    const std::string text = "[MIME Cache]\ntext/plain=cache.desktop;\n"
+                             "[Added Associations]\ntext/plain=added.desktop;\n"
+                             "[Removed Associations]\ntext/plain=removed.desktop;\n"
+                             "[Default Applications]\ntext/plain=default.desktop;\n";
+    const MimeAppsList cache = listOf(text, ListKind::MimeInfoCache);
+    ASSERT_EQ(cache.added.size(), 1U);
+    EXPECT_EQ(cache.added[0].ids, (Ids{"cache.desktop"}));
+    EXPECT_EQ(cache.removed.size(), 1U);
+    EXPECT_EQ(cache.defaults.size(), 1U);
+
+    const MimeAppsList mimeapps = listOf(text, ListKind::MimeApps);
+    ASSERT_EQ(mimeapps.added.size(), 1U);
+    EXPECT_EQ(mimeapps.added[0].ids, (Ids{"added.desktop"}));
+
+    const MimeAppsList defaultsOnly = listOf(text, ListKind::DefaultsOnly);
+    EXPECT_TRUE(defaultsOnly.added.empty());
+    EXPECT_TRUE(defaultsOnly.removed.empty());
+    EXPECT_EQ(defaultsOnly.defaults.size(), 1U);
+}
+
+TEST(MimeAppsList, ShowThatABrokenLineAnywhereLosesTheWholeFile) {
+    EXPECT_FALSE(readMimeAppsList("[Default Applications]\ntext/plain=a.desktop\nbroken\n",
+                                  ListKind::MimeApps, everyType));
 }
 
 } // namespace

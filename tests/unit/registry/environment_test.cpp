@@ -1,4 +1,5 @@
 #include "platform/xdg/environment.h"
+#include "platform/xdg/registry_limits.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -9,11 +10,13 @@ namespace {
 
 using Variables = std::map<std::string, std::string>;
 
-Environment readFrom(const Variables& variables) {
-    return readEnvironment([&variables](const char* name) -> const char* {
-        const auto found = variables.find(name);
-        return found == variables.end() ? nullptr : found->second.c_str();
-    });
+Environment readFrom(const Variables& variables, std::string_view aliases = {}) {
+    return readEnvironment(
+        [&variables](const char* name) -> const char* {
+            const auto found = variables.find(name);
+            return found == variables.end() ? nullptr : found->second.c_str();
+        },
+        aliases);
 }
 
 using Dirs = std::vector<std::string>;
@@ -24,7 +27,7 @@ TEST(Environment, ShowThatUnsetVariablesTakeTheirDefaults) {
               (Dirs{"/home/u/.local/share", "/usr/local/share", "/usr/share"}));
     EXPECT_EQ(environment.configDirs, (Dirs{"/home/u/.config", "/etc/xdg"}));
     EXPECT_TRUE(environment.desktops.empty());
-    EXPECT_EQ(environment.languages, Dirs{"C"});
+    EXPECT_EQ(environment.languages, (Dirs{"C", "C"}));
     EXPECT_EQ(environment.searchPath, "/bin:/usr/bin:.");
 }
 
@@ -55,6 +58,23 @@ TEST(Environment, ShowThatDesktopNamesAreLowercasedAndOddOnesSkipped) {
     EXPECT_EQ(environment.desktops, (Dirs{"ubuntu", "gnome", "x-cinnamon"}));
 }
 
+TEST(Environment, ShowThatEachDirectoryAndDesktopCountsOnceWhereFirstNamed) {
+    const Environment environment = readFrom({{"XDG_DATA_HOME", "/home/u/share"},
+                                              {"XDG_DATA_DIRS", "/a:/b:/a:/home/u/share:/b/"},
+                                              {"XDG_CONFIG_HOME", "/cfg"},
+                                              {"XDG_CONFIG_DIRS", "/cfg:/etc/xdg:/etc/xdg"},
+                                              {"XDG_CURRENT_DESKTOP", "GNOME:gnome:KDE:GNOME"}});
+    EXPECT_EQ(environment.dataDirs, (Dirs{"/home/u/share", "/a", "/b", "/b/"}));
+    EXPECT_EQ(environment.configDirs, (Dirs{"/cfg", "/etc/xdg"}));
+    EXPECT_EQ(environment.desktops, (Dirs{"gnome", "kde"}));
+}
+
+TEST(Environment, ShowThatTheHomeFoldersAreJoinedAsTheDesktopJoinsThem) {
+    const Environment environment = readFrom({{"HOME", "/home/u/"}});
+    EXPECT_EQ(environment.dataDirs.front(), "/home/u/.local/share");
+    EXPECT_EQ(environment.configDirs.front(), "/home/u/.config");
+}
+
 struct LanguageCase {
     const char* name;
     Variables variables;
@@ -71,21 +91,52 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Languages,
     testing::Values(LanguageCase{"LanguageIsAColonList",
                                  {{"LANGUAGE", "fr:de_DE"}, {"LANG", "es_ES.UTF-8"}},
-                                 {"fr", "de_DE", "C"}},
+                                 {"fr", "de_DE", "de", "C"}},
                     LanguageCase{"AnEmptyLanguageFallsToLcAll",
                                  {{"LANGUAGE", ""}, {"LC_ALL", "pt_BR.UTF-8"}},
-                                 {"pt_BR.UTF-8", "C"}},
+                                 {"pt_BR.UTF-8", "pt_BR", "pt.UTF-8", "pt", "C"}},
                     LanguageCase{"LcMessagesComesBeforeLang",
                                  {{"LC_MESSAGES", "it_IT"}, {"LANG", "es_ES.UTF-8"}},
-                                 {"it_IT", "C"}},
+                                 {"it_IT", "it", "C"}},
                     LanguageCase{"LangIsTheLastResort",
-                                 {{"LANG", "de_DE.UTF-8@euro"}},
-                                 {"de_DE.UTF-8@euro", "C"}},
-                    LanguageCase{"TheCLocaleIsNotRepeated", {{"LANGUAGE", "C:fr"}}, {"C", "fr"}},
-                    LanguageCase{"PosixComesBeforeTheCLocale",
+                                 {{"LANG", "sr_RS@latin"}},
+                                 {"sr_RS@latin", "sr@latin", "sr_RS", "sr", "C"}},
+                    LanguageCase{"NothingSetIsTheCLocale", {}, {"C", "C"}},
+                    LanguageCase{"CMayComeFirst", {{"LANGUAGE", "C:fr"}}, {"C", "fr", "C"}},
+                    LanguageCase{"AnEmptyElementIsTheEmptyLanguage",
+                                 {{"LANGUAGE", "fr::de:"}},
+                                 {"fr", "", "de", "", "C"}},
+                    LanguageCase{"PosixIsANameLikeAnyOther",
                                  {{"LC_ALL", "POSIX"}, {"LANG", "de_DE"}},
                                  {"POSIX", "C"}}),
     [](const testing::TestParamInfo<LanguageCase>& info) { return info.param.name; });
+
+TEST(Environment, ShowThatLanguagesGoThroughTheLocaleAliases) {
+    const std::string aliases = "# comment\n"
+                                "deutsch\tde_DE.ISO-8859-1\n"
+                                "no_NO nb_NO.ISO-8859-1\n"
+                                "loop1 loop2\nloop2 loop1\n"
+                                "deutsch fr_FR\n"
+                                "onecolumn\n"
+                                "colon:\tit_IT\n";
+    EXPECT_EQ(readFrom({{"LANG", "no_NO"}}, aliases).languages,
+              (Dirs{"nb_NO.ISO-8859-1", "nb_NO", "nb.ISO-8859-1", "nb", "C"}));
+    // The first line of a name counts.
+    EXPECT_EQ(readFrom({{"LANGUAGE", "deutsch"}}, aliases).languages.back(), "C");
+    EXPECT_EQ(readFrom({{"LANGUAGE", "deutsch"}}, aliases).languages.at(3), "de");
+    EXPECT_EQ(readFrom({{"LANGUAGE", "colon"}}, aliases).languages.front(), "it_IT");
+    // A loop of aliases ends after a bounded number of steps.
+    EXPECT_EQ(readFrom({{"LANGUAGE", "loop1"}}, aliases).languages.size(), 2U);
+    EXPECT_EQ(readFrom({{"LANGUAGE", "onecolumn"}}, aliases).languages.front(), "onecolumn");
+}
+
+TEST(Environment, ShowThatTheLanguageListIsCapped) {
+    std::string many;
+    for (int i = 0; i < 6000; ++i) {
+        many += "xx" + std::to_string(i) + "_YY:";
+    }
+    EXPECT_EQ(readFrom({{"LANGUAGE", many}}).languages.size(), 2 * maxLanguages + 1);
+}
 
 } // namespace
 } // namespace orvane::xdg

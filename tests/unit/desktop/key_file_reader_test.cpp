@@ -1,4 +1,7 @@
-#include "platform/xdg/desktop/key_file.h"
+#include "platform/xdg/desktop/desktop_entry.h"
+#include "platform/xdg/desktop/key_file_reader.h"
+#include "platform/xdg/desktop/key_value.h"
+#include "platform/xdg/desktop/language_names.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -10,13 +13,30 @@ namespace {
 
 using namespace std::string_literals;
 
+// What the reader gives for a text: "[group]" for each header, "name|locale|value" for each
+// pair; nothing where the file fails.
+std::optional<std::vector<std::string>> linesOf(std::string_view text) {
+    std::vector<std::string> lines;
+    KeyFileReader reader(text);
+    while (reader.next()) {
+        lines.push_back(reader.openedGroup()
+                            ? "[" + std::string(reader.group()) + "]"
+                            : std::string(reader.keyName()) + "|" + std::string(reader.locale()) +
+                                  "|" + std::string(reader.value()));
+    }
+    if (reader.failed()) {
+        return std::nullopt;
+    }
+    return lines;
+}
+
 struct ParseCase {
     const char* says;
     std::string text;
     bool parses;
 };
 
-TEST(KeyFileParse, AcceptsWhatTheDesktopAcceptsAndRefusesTheRest) {
+TEST(KeyFileReader, AcceptsWhatTheDesktopAcceptsAndRefusesTheRest) {
     const std::vector<ParseCase> cases = {
         {"An empty file has no groups and is no error.", "", true},
         {"Comments and blank lines may come before the first group.", "# c\n\n  # c\n[G]\n", true},
@@ -60,44 +80,36 @@ TEST(KeyFileParse, AcceptsWhatTheDesktopAcceptsAndRefusesTheRest) {
         {"A key cut by a NUL before '=' is malformed.", "[G]\nA\0=1\n"s, false},
         {"A NUL after a header is ignored.", "[G]\0junk\n"s, true},
         {"A ']' after a NUL ends the group name there.", "[G]\0x]\n"s, false},
-        {"A line longer than any real one is malformed.",
-         "[G]\nA=" + std::string(70000, 'x') + "\n", false},
+        {"A line longer than any real one is passed over, not the file's end.",
+         "[G]\nA=" + std::string(70000, 'x') + "\n", true},
     };
     for (const ParseCase& c : cases) {
         SCOPED_TRACE(c.says);
-        EXPECT_EQ(KeyFile::parse(c.text).ok(), c.parses);
+        EXPECT_EQ(linesOf(c.text).has_value(), c.parses);
     }
 }
 
-TEST(KeyFileParse, NamesTheLineThatFails) {
-    const platform::Result<KeyFile> file = KeyFile::parse("[G]\nA=1\njunk\n");
-    ASSERT_FALSE(file.ok());
-    EXPECT_NE(file.error().description.find("line 3"), std::string::npos);
+TEST(KeyFileReader, ShowThatALineOverTheCapIsDroppedAlone) {
+    const std::string text = "[G]\nA=1\nB=" + std::string(maxKeyFileLineLength, 'x') + "\nC=3\n";
+    EXPECT_EQ(linesOf(text), (std::vector<std::string>{"[G]", "A||1", "C||3"}));
 }
 
-TEST(KeyFileParse, MergesRepeatedGroupsAtTheirFirstPlace) {
-    const platform::Result<KeyFile> file = KeyFile::parse("[A]\nx=1\n[B]\ny=2\n[A]\nx=3\nz=4\n");
-    ASSERT_TRUE(file.ok());
-    ASSERT_EQ(file->groups().size(), 2U);
-    EXPECT_EQ(file->groups()[0].name, "A");
-    EXPECT_EQ(file->groups()[1].name, "B");
-    EXPECT_EQ(file->groups()[0].entries.size(), 3U);
-    EXPECT_EQ(file->string("A", "x"), "3");
-    EXPECT_EQ(file->string("A", "z"), "4");
+TEST(KeyFileReader, ShowThatAFailureLateInTheFileFailsItWhole) {
+    EXPECT_EQ(linesOf("[G]\nA=1\n" + std::string(1000, '#') + "\njunk\n"), std::nullopt);
 }
 
-TEST(KeyFileParse, SplitsKeysIntoNameAndLocale) {
-    const platform::Result<KeyFile> file =
-        KeyFile::parse("[G]\nName[de_DE.UTF-8@euro]=a\nName[]=b\nName\t = c\n");
-    ASSERT_TRUE(file.ok());
-    const std::vector<KeyFile::Entry>& entries = file->groups()[0].entries;
-    ASSERT_EQ(entries.size(), 3U);
-    EXPECT_EQ(entries[0].key, "Name");
-    EXPECT_EQ(entries[0].locale, "de_DE.UTF-8@euro");
-    EXPECT_EQ(entries[1].key, "Name[]");
-    EXPECT_EQ(entries[1].locale, "");
-    EXPECT_EQ(entries[2].key, "Name");
-    EXPECT_EQ(entries[2].value, "c");
+TEST(KeyFileReader, SplitsKeysIntoNameAndLocale) {
+    EXPECT_EQ(linesOf("[G]\nName[de_DE.UTF-8@euro]=a\nName[]=b\nName\t = c\n"),
+              (std::vector<std::string>{"[G]", "Name|de_DE.UTF-8@euro|a", "Name[]||b", "Name||c"}));
+}
+
+TEST(KeyFileReader, ShowThatAReopenedFirstGroupIsStillTheFirst) {
+    KeyFileReader reader("[A]\n[B]\n[A]\nx=1\n");
+    std::vector<bool> first;
+    while (reader.next()) {
+        first.push_back(reader.inFirstGroup());
+    }
+    EXPECT_EQ(first, (std::vector<bool>{true, false, true, true}));
 }
 
 struct ValueCase {
@@ -106,10 +118,18 @@ struct ValueCase {
     std::optional<std::string> expected;
 };
 
-std::optional<std::string> stringOf(const std::string& line, const char* key = "A") {
-    const platform::Result<KeyFile> file = KeyFile::parse("[G]\n" + line);
-    EXPECT_TRUE(file.ok()) << line;
-    return file.ok() ? file->string("G", key) : std::nullopt;
+// The value of the last line of key A, decoded as a string.
+std::optional<std::string> stringOf(const std::string& line) {
+    std::optional<std::string_view> raw;
+    const std::string text = "[G]\n" + line;
+    KeyFileReader reader(text);
+    while (reader.next()) {
+        if (!reader.openedGroup() && reader.writtenKey() == "A") {
+            raw = reader.value();
+        }
+    }
+    EXPECT_FALSE(reader.failed()) << line;
+    return raw ? decodeString(*raw) : std::nullopt;
 }
 
 TEST(KeyFileString, TrimsAndUnescapesAsTheDesktopReads) {
@@ -120,9 +140,9 @@ TEST(KeyFileString, TrimsAndUnescapesAsTheDesktopReads) {
         {"An empty value is an empty string.", "A=\n", ""},
         {"The five escapes are undone.", "A=a\\sb\\nc\\td\\re\\\\f\n", "a b\nc\td\re\\f"},
         {"\\s keeps a leading blank.", "A=\\sx  \n", " x  "},
-        {"An unknown escape is kept as written.", "A=a\\xb\n", "a\\xb"},
-        {"An escaped semicolon is not an escape outside lists.", "A=\\;x\n", "\\;x"},
-        {"A lone backslash at the end is dropped.", "A=ab\\\n", "ab"},
+        {"An unknown escape makes the value unreadable.", "A=a\\xb\n", std::nullopt},
+        {"An escaped semicolon is unknown outside lists.", "A=\\;x\n", std::nullopt},
+        {"A lone backslash at the end makes it unreadable.", "A=ab\\\n", std::nullopt},
         {"A value is cut at a NUL.", "A=ab\0cd\n"s, "ab"},
         {"A CR at the end of the file stays in the value.", "A=1\r", "1\r"},
         {"A CRLF line loses its CR.", "A=1\r\n", "1"},
@@ -138,8 +158,6 @@ TEST(KeyFileString, TrimsAndUnescapesAsTheDesktopReads) {
         SCOPED_TRACE(c.says);
         EXPECT_EQ(stringOf(c.line), c.expected);
     }
-    EXPECT_EQ(stringOf("A[de]=1\n", "A[de]"), "1");
-    EXPECT_EQ(stringOf("A[]=1\n", "A[]"), "1");
 }
 
 struct ListCase {
@@ -166,9 +184,7 @@ TEST(KeyFileStringList, SplitsOnUnescapedSemicolons) {
     };
     for (const ListCase& c : cases) {
         SCOPED_TRACE(c.says);
-        const platform::Result<KeyFile> file = KeyFile::parse("[G]\nA=" + c.value + "\n");
-        ASSERT_TRUE(file.ok());
-        EXPECT_EQ(file->stringList("G", "A"), c.expected);
+        EXPECT_EQ(decodeStringList(c.value), c.expected);
     }
 }
 
@@ -196,60 +212,79 @@ TEST(KeyFileBoolean, AcceptsTheFourLiteralsOnly) {
     };
     for (const BooleanCase& c : cases) {
         SCOPED_TRACE(c.says);
-        const platform::Result<KeyFile> file = KeyFile::parse("[G]\nA=" + c.value + "\n");
-        ASSERT_TRUE(file.ok());
-        EXPECT_EQ(file->boolean("G", "A"), c.expected);
+        EXPECT_EQ(decodeBoolean(c.value), c.expected);
     }
 }
 
 struct LocaleCase {
     const char* says;
-    std::vector<std::string> languages;
+    std::string localeList;
     std::optional<std::string> expected;
 };
 
-TEST(KeyFileLocaleString, PicksTheBestVariantOfTheFirstLanguageThatHasOne) {
-    const platform::Result<KeyFile> file = KeyFile::parse("[G]\n"
-                                                          "N=plain\n"
-                                                          "N[de]=de\n"
-                                                          "N[de_DE]=de_DE\n"
-                                                          "N[de@euro]=de@euro\n"
-                                                          "N[de_DE@euro]=de_DE@euro\n"
-                                                          "N[de_DE.UTF-8]=de_DE.UTF-8\n"
-                                                          "N[sr@latin]=sr@latin\n"
-                                                          "N[C]=C\n"
-                                                          "N[]=empty\n"
-                                                          "N[fr]=bad\\x\n"
-                                                          "N[es]=bad\xFF\n"
-                                                          "N[DE]=upper\n");
-    ASSERT_TRUE(file.ok());
+TEST(DesktopEntryName, PicksTheBestVariantOfTheFirstLanguageThatHasOne) {
+    const std::string text = "[Desktop Entry]\n"
+                             "Name=plain\n"
+                             "Name[de]=de\n"
+                             "Name[de_DE]=de_DE\n"
+                             "Name[de@euro]=de@euro\n"
+                             "Name[de_DE@euro]=de_DE@euro\n"
+                             "Name[de_DE.UTF-8]=de_DE.UTF-8\n"
+                             "Name[sr@latin]=sr@latin\n"
+                             "Name[C]=C\n"
+                             "Name[]=empty\n"
+                             "Name[fr]=bad\\x\n"
+                             "Name[es]=bad\xFF\n"
+                             "Name[DE]=upper\n";
     const std::vector<LocaleCase> cases = {
-        {"The full name wins where it is translated.", {"de_DE@euro"}, "de_DE@euro"},
-        {"The codeset is tried with the territory before the modifier goes.",
-         {"de_DE.UTF-8@euro"},
+        {"The full name wins where it is translated.", "de_DE@euro", "de_DE@euro"},
+        {"The codeset is tried with the territory before the modifier goes.", "de_DE.UTF-8@euro",
          "de_DE@euro"},
-        {"A translation for the codeset is found.", {"de_DE.UTF-8"}, "de_DE.UTF-8"},
-        {"The territory falls back to the language.", {"de_AT"}, "de"},
-        {"The modifier is kept before the territory goes.", {"de_AT@euro"}, "de@euro"},
-        {"A language with a modifier only.", {"sr@latin"}, "sr@latin"},
-        {"A modifier that is not translated falls back to the language.",
-         {"sr@cyrillic"},
+        {"A translation for the codeset is found.", "de_DE.UTF-8", "de_DE.UTF-8"},
+        {"The territory falls back to the language.", "de_AT", "de"},
+        {"The modifier is kept before the territory goes.", "de_AT@euro", "de@euro"},
+        {"A language with a modifier only.", "sr@latin", "sr@latin"},
+        {"A modifier that is not translated falls back to the language.", "sr@cyrillic",
          std::nullopt},
-        {"Locale names match case by case.", {"DE"}, "upper"},
-        {"Nothing matches: no fallback to the plain key.", {"it"}, std::nullopt},
-        {"The first language that has a variant wins.", {"it", "de_CH", "C"}, "de"},
-        {"C is a locale like any other when it is asked for.", {"it", "C"}, "C"},
-        {"An empty language name selects the key with empty brackets.", {"it", "", "de"}, "empty"},
-        {"An unknown escape is kept, as in plain strings.", {"fr"}, "bad\\x"},
-        {"A variant that is not UTF-8 is passed over.", {"es", "de"}, "de"},
-        {"No languages select nothing.", {}, std::nullopt},
+        {"Locale names match case by case.", "DE", "upper"},
+        {"Nothing matches.", "it", std::nullopt},
+        {"The first language that has a variant wins.", "it:de_CH", "de"},
+        {"C means the untranslated name, even where Name[C] exists.", "C", std::nullopt},
+        {"The search stops at C.", "it:C:de", std::nullopt},
+        {"An empty language name selects the key with empty brackets.", "it::de", "empty"},
+        {"A translation with a bad escape is passed over.", "fr:de", "de"},
+        {"A variant that is not UTF-8 is passed over.", "es:de", "de"},
     };
     for (const LocaleCase& c : cases) {
         SCOPED_TRACE(c.says);
-        EXPECT_EQ(file->localeString("G", "N", c.languages), c.expected);
+        const LocaleRanks ranks(languageNames(c.localeList, ""));
+        const std::optional<DesktopEntry> entry = readDesktopEntry(text, ranks, false);
+        ASSERT_TRUE(entry.has_value());
+        EXPECT_EQ(entry->localizedName, c.expected);
+        EXPECT_EQ(entry->name, "plain");
     }
-    EXPECT_EQ(file->localeString("G", "Missing", {"de"}), std::nullopt);
-    EXPECT_EQ(file->localeString("Other", "N", {"de"}), std::nullopt);
+}
+
+TEST(DesktopEntryKeys, ReadsTheDesktopEntryGroupOnlyWithTheLastLineOfEachKey) {
+    const LocaleRanks ranks(languageNames("de", ""));
+    const std::optional<DesktopEntry> entry =
+        readDesktopEntry("[Desktop Entry]\nName=One\nExec=a\nMimeType=text/plain;\n"
+                         "[Desktop Action x]\nName=Action\nExec=b\nName[de]=Aktion\n"
+                         "[Desktop Entry]\nName=Two\nHidden=true\nPath=/opt\nTryExec=t\n",
+                         ranks, true);
+    ASSERT_TRUE(entry.has_value());
+    EXPECT_TRUE(entry->startsWithDesktopEntry);
+    EXPECT_FALSE(entry->isApplication);
+    EXPECT_EQ(entry->name, "Two");
+    EXPECT_EQ(entry->localizedName, std::nullopt);
+    EXPECT_EQ(entry->exec, "a");
+    EXPECT_EQ(entry->tryExec, "t");
+    EXPECT_EQ(entry->workingDirectory, "/opt");
+    EXPECT_TRUE(entry->hidden);
+    EXPECT_EQ(entry->mimeTypes, (std::vector<std::string>{"text/plain"}));
+    EXPECT_FALSE(readDesktopEntry("[Desktop Entry]\nName=x\njunk\n", ranks, false));
+    EXPECT_FALSE(
+        readDesktopEntry("[Other]\n[Desktop Entry]\n", ranks, false)->startsWithDesktopEntry);
 }
 
 } // namespace

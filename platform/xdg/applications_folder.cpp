@@ -1,0 +1,232 @@
+#include "platform/xdg/applications_folder.h"
+
+#include "platform/utf8.h"
+#include "platform/xdg/registry_limits.h"
+
+#include <algorithm>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace orvane::xdg {
+namespace {
+
+constexpr std::string_view desktopSuffix = ".desktop";
+
+struct FolderId {
+    dev_t device;
+    ino_t inode;
+    friend bool operator==(const FolderId&, const FolderId&) = default;
+};
+
+bool isFolder(const std::string& path, struct stat& info) {
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// One folder on the way down: its path, its ID prefix, and the folders above it.
+struct Pending {
+    std::string path;
+    std::string prefix;
+    std::vector<FolderId> chain;
+};
+
+// The walk every use shares: calls `onFile(prefix, name, path)` for each ".desktop" name and
+// `onFolder(info)` for each folder read (the top one included). False where it stopped on
+// the budget; the top folder that cannot be opened is an empty walk.
+template <typename OnFolder, typename OnFile>
+bool walk(const std::string& top, WalkBudget& budget, OnFolder&& onFolder, OnFile&& onFile) {
+    std::vector<Pending> pending{{top, "", {}}};
+    while (!pending.empty()) {
+        Pending folder = std::move(pending.back());
+        pending.pop_back();
+        const int fd =
+            ::open(folder.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        if (fd < 0) {
+            continue;
+        }
+        struct stat info {};
+        DIR* stream = ::fstat(fd, &info) == 0 ? ::fdopendir(fd) : nullptr;
+        if (stream == nullptr) {
+            ::close(fd);
+            continue;
+        }
+        const FolderId id{info.st_dev, info.st_ino};
+        if (std::find(folder.chain.begin(), folder.chain.end(), id) != folder.chain.end()) {
+            ::closedir(stream);
+            continue;
+        }
+        onFolder(info);
+        folder.chain.push_back(id);
+        while (const struct dirent* entry = ::readdir(stream)) {
+            const std::string_view name = entry->d_name;
+            if (name == "." || name == "..") {
+                continue;
+            }
+            if (budget.entries == 0) {
+                ::closedir(stream);
+                return false;
+            }
+            --budget.entries;
+            if (name.ends_with(desktopSuffix)) {
+                onFile(folder.prefix, name, folder.path);
+                continue;
+            }
+            const bool maybeFolder =
+                entry->d_type == DT_DIR || entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN;
+            if (!maybeFolder || folder.chain.size() >= maxDirectoryDepth) {
+                continue;
+            }
+            std::string path = joinPath(folder.path, name);
+            struct stat child {};
+            if (isFolder(path, child)) {
+                pending.push_back(
+                    {std::move(path), folder.prefix + std::string(name) + "-", folder.chain});
+            }
+        }
+        ::closedir(stream);
+    }
+    return true;
+}
+
+bool newerThan(const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+}
+
+} // namespace
+
+std::string joinPath(std::string_view directory, std::string_view name) {
+    std::size_t leading = 0;
+    while (leading < directory.size() && directory[leading] == '/') {
+        ++leading;
+    }
+    std::string_view rest = directory.substr(leading);
+    while (!rest.empty() && rest.back() == '/') {
+        rest.remove_suffix(1);
+    }
+    std::string joined(directory.substr(0, leading));
+    if (!rest.empty()) {
+        joined += rest;
+        joined += '/';
+    }
+    joined += name;
+    return joined;
+}
+
+WalkBudget queryWalkBudget() {
+    return WalkBudget{maxWalkEntries, maxDesktopBytesPerQuery};
+}
+
+std::optional<std::string> findDesktopFile(const std::string& folder, std::string_view id) {
+    if (!id.ends_with(desktopSuffix) || id.find('/') != std::string_view::npos ||
+        !platform::isValidUtf8(id)) {
+        return std::nullopt;
+    }
+    struct Step {
+        std::string path;
+        std::string_view rest;
+        std::vector<FolderId> chain;
+    };
+    std::vector<Step> steps{{folder, id, {}}};
+    std::size_t lookups = 0;
+    while (!steps.empty()) {
+        Step step = std::move(steps.back());
+        steps.pop_back();
+        // Any entry of the name counts: the walk gives it the ID whatever it is.
+        std::string file = joinPath(step.path, step.rest);
+        struct stat info {};
+        if (++lookups > maxIdLookups) {
+            return std::nullopt;
+        }
+        if (::lstat(file.c_str(), &info) == 0) {
+            return file;
+        }
+        if (step.chain.empty()) {
+            // The folder itself is on the way down too, for a link back to it.
+            struct stat top {};
+            if (!isFolder(folder, top)) {
+                return std::nullopt;
+            }
+            step.chain.push_back(FolderId{top.st_dev, top.st_ino});
+        }
+        if (step.chain.size() >= maxDirectoryDepth ||
+            step.rest.find('-') == std::string_view::npos) {
+            continue;
+        }
+        // Each '-' may stand for a '/' after a folder; pushed last to first so that the
+        // leftmost is tried first.
+        std::vector<Step> deeper;
+        for (std::size_t dash = step.rest.find('-'); dash != std::string_view::npos;
+             dash = step.rest.find('-', dash + 1)) {
+            const std::string_view name = step.rest.substr(0, dash);
+            if (name.empty() || name == "." || name == ".." || name.ends_with(desktopSuffix) ||
+                step.rest.size() == dash + 1) {
+                continue;
+            }
+            if (++lookups > maxIdLookups) {
+                return std::nullopt;
+            }
+            std::string path = joinPath(step.path, name);
+            struct stat child {};
+            if (!isFolder(path, child)) {
+                continue;
+            }
+            const FolderId childId{child.st_dev, child.st_ino};
+            if (std::find(step.chain.begin(), step.chain.end(), childId) != step.chain.end()) {
+                continue;
+            }
+            std::vector<FolderId> chain = step.chain;
+            chain.push_back(childId);
+            deeper.push_back({std::move(path), step.rest.substr(dash + 1), std::move(chain)});
+        }
+        steps.insert(steps.end(), std::make_move_iterator(deeper.rbegin()),
+                     std::make_move_iterator(deeper.rend()));
+    }
+    return std::nullopt;
+}
+
+std::optional<struct timespec> newestFolderTime(const std::string& folder, WalkBudget& budget) {
+    std::optional<struct timespec> newest;
+    const bool complete = walk(
+        folder, budget,
+        [&newest](const struct stat& info) {
+            if (!newest || newerThan(info.st_mtim, *newest)) {
+                newest = info.st_mtim;
+            }
+        },
+        [](std::string_view, std::string_view, const std::string&) {});
+    return complete ? newest : std::nullopt;
+}
+
+std::vector<FolderEntry> desktopFilesBelow(const std::string& folder, WalkBudget& budget) {
+    std::vector<FolderEntry> files;
+    walk(
+        folder, budget, [](const struct stat&) {},
+        [&files](std::string_view prefix, std::string_view name, const std::string& in) {
+            std::string id = std::string(prefix) + std::string(name);
+            if (platform::isValidUtf8(id)) {
+                files.push_back({std::move(id), joinPath(in, name)});
+            }
+        });
+    std::sort(files.begin(), files.end(),
+              [](const FolderEntry& a, const FolderEntry& b) { return a.id < b.id; });
+    // An ID that two files stand for ("a-b.desktop" and "a/b.desktop") is the one the
+    // lookup by ID finds, so that both ways of reading the folder agree.
+    std::vector<FolderEntry> unique;
+    bool settled = false;
+    for (FolderEntry& file : files) {
+        if (unique.empty() || unique.back().id != file.id) {
+            unique.push_back(std::move(file));
+            settled = false;
+        } else if (!settled) {
+            settled = true;
+            if (std::optional<std::string> path = findDesktopFile(folder, unique.back().id)) {
+                unique.back().path = std::move(*path);
+            }
+        }
+    }
+    return unique;
+}
+
+} // namespace orvane::xdg

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvane::xdg {
+
+// `directory` and `name` joined as the desktop joins file names: the separators at the join
+// become one, and the rest of `directory` stays as written ("/usr//share/" and "applications"
+// give "/usr//share/applications"). `name` is one path component.
+std::string joinPath(std::string_view directory, std::string_view name);
+
+// How much more the walks of one query may look at.
+struct WalkBudget {
+    std::size_t entries;
+    std::size_t desktopBytes;
+};
+WalkBudget queryWalkBudget();
+
+// An applications folder as the desktop sees it. Its walk gives every name that ends in
+// ".desktop" below it a desktop-file ID (the path below the folder with '/' turned into '-'),
+// and goes into every other entry that is a folder, links included. A folder already on the
+// way down (a link to a folder above) is not entered again, and the walk goes at most
+// maxDirectoryDepth deep.
+
+// The file of the ID: the first entry, flattest first, that the walk would give that ID.
+// Nothing where there is none, or for an ID that no walk gives (one with a '/', one that does
+// not end in ".desktop", or one that is not UTF-8).
+std::optional<std::string> findDesktopFile(const std::string& folder, std::string_view id);
+
+// The newest modification time of the folder and every folder below it, for telling whether
+// its mimeinfo.cache is up to date; nothing where the folder cannot be read or the walk ran
+// out of its budget before it ended.
+std::optional<struct timespec> newestFolderTime(const std::string& folder, WalkBudget& budget);
+
+struct FolderEntry {
+    std::string id;
+    std::string path;
+};
+
+// Every desktop file below the folder that the walk reaches within the budget, by ID in byte
+// order; of an ID that stands for several files, the one findDesktopFile gives. IDs that are
+// not UTF-8 are left out: they could not be written in a listing.
+std::vector<FolderEntry> desktopFilesBelow(const std::string& folder, WalkBudget& budget);
+
+} // namespace orvane::xdg

@@ -1,0 +1,124 @@
+#include "platform/xdg/desktop/launchability.h"
+
+#include "platform/xdg/desktop/shell_words.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orvane::xdg {
+namespace {
+
+// Executable and not a directory. The superuser may "execute" any file as far as access()
+// says, so for it an execute bit must be set too.
+bool isExecutable(const std::string& path) {
+    if (::access(path.c_str(), X_OK) != 0) {
+        return false;
+    }
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        return ::getuid() != 0;
+    }
+    if (S_ISDIR(status.st_mode)) {
+        return false;
+    }
+    return ::getuid() != 0 || (status.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0;
+}
+
+bool isAbsolute(std::string_view path) {
+    return path.starts_with('/');
+}
+
+// `path` below `directory` where one is given and `path` is relative.
+std::string below(std::optional<std::string_view> directory, std::string_view path) {
+    if (!directory || isAbsolute(path)) {
+        return std::string(path);
+    }
+    std::string joined(*directory);
+    if (!joined.ends_with('/')) {
+        joined += '/';
+    }
+    joined += path;
+    return joined;
+}
+
+// The program of a TryExec or Exec value that is set and not empty is found, or there is none.
+bool isFoundWhereGiven(const std::optional<std::string>& program, std::string_view searchPath,
+                       std::optional<std::string_view> workingDirectory) {
+    return !program || program->empty() || programExists(*program, searchPath, workingDirectory);
+}
+
+} // namespace
+
+bool programExists(std::string_view program, std::string_view searchPath,
+                   std::optional<std::string_view> workingDirectory) {
+    if (program.empty()) {
+        return false;
+    }
+    if (workingDirectory && workingDirectory->empty()) {
+        workingDirectory.reset();
+    }
+    const std::string inWorkingDirectory = below(workingDirectory, program);
+    if (isAbsolute(inWorkingDirectory) || program.find('/') != std::string_view::npos) {
+        if (isExecutable(inWorkingDirectory)) {
+            return true;
+        }
+        if (isAbsolute(program)) {
+            return false;
+        }
+    }
+    while (true) {
+        const std::size_t colon = searchPath.find(':');
+        const std::string_view directory = searchPath.substr(0, colon);
+        const std::string candidate = directory.empty()
+                                          ? std::string(program)
+                                          : std::string(directory) + "/" + std::string(program);
+        if (isExecutable(below(workingDirectory, candidate))) {
+            return true;
+        }
+        if (colon == std::string_view::npos) {
+            return false;
+        }
+        searchPath.remove_prefix(colon + 1);
+    }
+}
+
+std::optional<std::string> execProgram(std::string_view exec) {
+    std::optional<std::vector<std::string>> words = splitShellWords(exec);
+    if (!words) {
+        return std::nullopt;
+    }
+    return std::move(words->front());
+}
+
+Launchability launchabilityOf(const DesktopEntry& entry, std::string_view searchPath) {
+    // 1. The first group of the file is [Desktop Entry] (a later one does not make it a
+    //    desktop file).
+    if (!entry.startsWithDesktopEntry) {
+        return Launchability::NotLaunchable;
+    }
+    // 2. The entry is an application, not a link or a folder.
+    if (!entry.isApplication) {
+        return Launchability::NotLaunchable;
+    }
+    // 3. The program that TryExec names is installed.
+    const std::optional<std::string_view> workingDirectory =
+        entry.workingDirectory ? std::optional<std::string_view>(*entry.workingDirectory)
+                               : std::nullopt;
+    if (!isFoundWhereGiven(entry.tryExec, searchPath, workingDirectory)) {
+        return Launchability::NotLaunchable;
+    }
+    // 4. The Exec line splits into words and its program is installed.
+    if (entry.exec && !entry.exec->empty()) {
+        const std::optional<std::string> program = execProgram(*entry.exec);
+        if (!program || !programExists(*program, searchPath, workingDirectory)) {
+            return Launchability::NotLaunchable;
+        }
+    }
+    // 5. Only a file that would load otherwise can hide its ID.
+    if (entry.hidden) {
+        return Launchability::Hidden;
+    }
+    return Launchability::Launchable;
+}
+
+} // namespace orvane::xdg

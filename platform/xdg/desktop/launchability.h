@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/xdg/desktop/desktop_entry.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orvane::xdg {
+
+// Where programs are looked for when PATH is not set at all (an empty PATH is the working
+// directory alone), as the desktop's own lookup does.
+inline constexpr std::string_view defaultSearchPath = "/bin:/usr/bin:.";
+
+enum class Launchability {
+    // Not an application that can be started here: the file's first group is not
+    // [Desktop Entry], Type is not Application, a TryExec program cannot be found, or the Exec
+    // line does not split into words or its program cannot be found.
+    NotLaunchable,
+    // An application that can be started but asks to be treated as deleted (Hidden=true).
+    Hidden,
+    Launchable,
+};
+
+// Judges a desktop entry in the desktop's own order: first group, Type, TryExec, Exec, and
+// only then Hidden. Programs are looked for as programExists does, with the entry's Path as
+// the working directory.
+Launchability launchabilityOf(const DesktopEntry& entry, std::string_view searchPath);
+
+// Whether `program` names an executable that is not a directory, as the desktop finds a
+// program to start: a program that is not absolute is first taken relative to
+// `workingDirectory` where one is given (and not empty); a path with a '/' is tried as it
+// stands (relative ones from the working directory); then, unless the program is absolute,
+// below each ':'-separated directory of `searchPath`, where an empty directory is the
+// working directory and a relative one is again taken below `workingDirectory`.
+bool programExists(std::string_view program, std::string_view searchPath,
+                   std::optional<std::string_view> workingDirectory = std::nullopt);
+
+// The first word of an Exec line, with the quoting and escapes of a shell word undone; nothing
+// when the line has no word or its quoting is unbalanced anywhere.
+std::optional<std::string> execProgram(std::string_view exec);
+
+} // namespace orvane::xdg

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/name_set.h"
+#include "platform/xdg/desktop/desktop_entry.h"
+#include "platform/xdg/desktop/launchability.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvane::xdg {
+
+// What one run has learnt of desktop files, by path: each file is read and scanned once,
+// by whichever of the registry and the name lookup asks first, and the other takes the
+// answer from here.
+class DesktopFileStore {
+  public:
+    DesktopFileStore(const std::vector<std::string>& languageNames, std::string searchPath)
+        : locales_(languageNames), searchPath_(std::move(searchPath)) {}
+
+    // The entry of the desktop file at `path`, read on the first ask; nothing where the file
+    // cannot be read or does not parse.
+    const DesktopEntry* entry(const std::string& path);
+    // Whether the application of the file at `path` can be started here, judged once.
+    Launchability launchability(const std::string& path);
+    // Keeps an entry that a walk over a folder has already read, MimeType and all.
+    void remember(const std::string& path, DesktopEntry entry);
+
+    [[nodiscard]] const LocaleRanks& locales() const { return locales_; }
+
+  private:
+    struct Known {
+        std::optional<DesktopEntry> entry;
+        std::optional<Launchability> launchability;
+    };
+    Known& known(const std::string& path);
+
+    LocaleRanks locales_;
+    std::string searchPath_;
+    platform::NameMap<Known> files_;
+};
+
+// The entry of the desktop file at `path`, read now (at most maxDesktopFileSize bytes).
+std::optional<DesktopEntry> readDesktopFile(const std::string& path, const LocaleRanks& locales,
+                                            bool withMimeTypes);
+
+} // namespace orvane::xdg

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+
+// The bounds of the registry's work on one query. Real registries stay far below each; past
+// one, the input is hostile or broken, and the work stops there instead of growing with it.
+namespace orvane::xdg {
+
+// A desktop file is a few kilobytes; anything far larger is not one, and is not read.
+inline constexpr std::size_t maxDesktopFileSize = std::size_t{1} << 20U;
+// mimeapps.list is a few kilobytes, mimeinfo.cache a few hundred.
+inline constexpr std::size_t maxListSize = std::size_t{4} << 20U;
+// locale.alias is a few kilobytes.
+inline constexpr std::size_t maxLocaleAliasSize = std::size_t{256} << 10U;
+
+// Real application trees are one or two levels deep; the cap also ends a chain of links.
+inline constexpr std::size_t maxDirectoryDepth = 8;
+// Folder entries looked at over all the walks of one query (freshness of the caches, and the
+// folders read without one): far above any real system, so a link to / costs a bounded time.
+inline constexpr std::size_t maxWalkEntries = 100000;
+// Bytes of desktop files read over one query where folders are read without their caches.
+inline constexpr std::size_t maxDesktopBytesPerQuery = std::size_t{64} << 20U;
+// File-system look-ups to find the file of one desktop-file ID: each '-' may stand for a '/',
+// so a hostile tree of folders named like the ID could otherwise ask for every combination.
+inline constexpr std::size_t maxIdLookups = 64;
+
+// A locale variable names a handful of languages; each gives at most eight variants.
+inline constexpr std::size_t maxLanguages = 32;
+// locale.alias may map a name to another; the desktop follows at most this many steps.
+inline constexpr std::size_t maxAliasSteps = 31;
+
+// Real types have a handful of ancestors; the cap bounds a database that claims thousands.
+inline constexpr std::size_t maxTypes = 64;
+
+} // namespace orvane::xdg
