@@ -12,17 +12,19 @@ namespace {
 // Where each ID stands in each directory that holds applications, looked up once.
 class IdLocator {
   public:
-    explicit IdLocator(const std::vector<DesktopFileDir>& dirs) : dirs_(dirs) {}
+    IdLocator(const std::vector<DesktopFileDir>& dirs, DesktopFileStore& store)
+        : dirs_(dirs), exists_([&store](const std::string& path) { return store.exists(path); }) {}
 
     // The file of the ID in directory `index`; nothing for a config directory.
     const std::optional<std::string>& find(std::size_t index, const std::string& id) {
-        std::vector<std::optional<std::optional<std::string>>>& found =
-            found_.try_emplace(id, dirs_.size()).first->second;
-        if (!found[index]) {
-            found[index] = dirs_[index].holdsApplications ? findDesktopFile(dirs_[index].path, id)
-                                                          : std::nullopt;
+        Lookup& lookup = found_.try_emplace(id, dirs_.size()).first->second[index];
+        if (!lookup.done) {
+            lookup.done = true;
+            if (dirs_[index].holdsApplications) {
+                lookup.path = findDesktopFile(dirs_[index].path, id, exists_);
+            }
         }
-        return *found[index];
+        return lookup.path;
     }
 
     // Whether a directory before `index` has an entry of this ID: then that directory's
@@ -38,7 +40,13 @@ class IdLocator {
 
   private:
     const std::vector<DesktopFileDir>& dirs_;
-    platform::NameMap<std::vector<std::optional<std::optional<std::string>>>> found_;
+    // Looking an ID's file up by reading it leaves it read for the registry's judgement.
+    ExistsAt exists_;
+    struct Lookup {
+        bool done = false;
+        std::optional<std::string> path;
+    };
+    platform::NameMap<std::vector<Lookup>> found_;
 };
 
 // IDs in order, each once.
@@ -147,7 +155,7 @@ std::vector<std::string> applicationsForType(std::string_view type, const Enviro
     // 2. What every directory says about those types.
     const std::vector<DesktopFileDir> dirs =
         readDesktopFileDirs(environment, database, types, store);
-    IdLocator locator(dirs);
+    IdLocator locator(dirs, store);
 
     // 3. The default: the first application of the defaults and associations, type by type.
     // A hidden one still counts here, as it does for the desktop's own default lookup.

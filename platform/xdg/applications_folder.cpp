@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -41,15 +40,13 @@ bool walk(const std::string& top, WalkBudget& budget, OnFolder&& onFolder, OnFil
     while (!pending.empty()) {
         Pending folder = std::move(pending.back());
         pending.pop_back();
-        const int fd =
-            ::open(folder.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-        if (fd < 0) {
+        DIR* stream = ::opendir(folder.path.c_str());
+        struct stat info {};
+        if (stream == nullptr) {
             continue;
         }
-        struct stat info {};
-        DIR* stream = ::fstat(fd, &info) == 0 ? ::fdopendir(fd) : nullptr;
-        if (stream == nullptr) {
-            ::close(fd);
+        if (::fstat(::dirfd(stream), &info) != 0) {
+            ::closedir(stream);
             continue;
         }
         const FolderId id{info.st_dev, info.st_ino};
@@ -118,7 +115,8 @@ WalkBudget queryWalkBudget() {
     return WalkBudget{maxWalkEntries, maxDesktopBytesPerQuery};
 }
 
-std::optional<std::string> findDesktopFile(const std::string& folder, std::string_view id) {
+std::optional<std::string> findDesktopFile(const std::string& folder, std::string_view id,
+                                           const ExistsAt& exists) {
     if (!id.ends_with(desktopSuffix) || id.find('/') != std::string_view::npos ||
         !platform::isValidUtf8(id)) {
         return std::nullopt;
@@ -135,20 +133,12 @@ std::optional<std::string> findDesktopFile(const std::string& folder, std::strin
         steps.pop_back();
         // Any entry of the name counts: the walk gives it the ID whatever it is.
         std::string file = joinPath(step.path, step.rest);
-        struct stat info {};
         if (++lookups > maxIdLookups) {
             return std::nullopt;
         }
-        if (::lstat(file.c_str(), &info) == 0) {
+        struct stat info {};
+        if (exists ? exists(file) : ::lstat(file.c_str(), &info) == 0) {
             return file;
-        }
-        if (step.chain.empty()) {
-            // The folder itself is on the way down too, for a link back to it.
-            struct stat top {};
-            if (!isFolder(folder, top)) {
-                return std::nullopt;
-            }
-            step.chain.push_back(FolderId{top.st_dev, top.st_ino});
         }
         if (step.chain.size() >= maxDirectoryDepth ||
             step.rest.find('-') == std::string_view::npos) {
@@ -171,6 +161,14 @@ std::optional<std::string> findDesktopFile(const std::string& folder, std::strin
             struct stat child {};
             if (!isFolder(path, child)) {
                 continue;
+            }
+            if (step.chain.empty()) {
+                // The folder itself is on the way down too, for a link back to it.
+                struct stat top {};
+                if (!isFolder(folder, top)) {
+                    return std::nullopt;
+                }
+                step.chain.push_back(FolderId{top.st_dev, top.st_ino});
             }
             const FolderId childId{child.st_dev, child.st_ino};
             if (std::find(step.chain.begin(), step.chain.end(), childId) != step.chain.end()) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,7 +31,10 @@ WalkBudget queryWalkBudget();
 // The file of the ID: the first entry, flattest first, that the walk would give that ID.
 // Nothing where there is none, or for an ID that no walk gives (one with a '/', one that does
 // not end in ".desktop", or one that is not UTF-8).
-std::optional<std::string> findDesktopFile(const std::string& folder, std::string_view id);
+// `exists` tells whether anything stands at a path (by default, lstat does).
+using ExistsAt = std::function<bool(const std::string& path)>;
+std::optional<std::string> findDesktopFile(const std::string& folder, std::string_view id,
+                                           const ExistsAt& exists = {});
 
 // The newest modification time of the folder and every folder below it, for telling whether
 // its mimeinfo.cache is up to date; nothing where the folder cannot be read or the walk ran

@@ -20,11 +20,11 @@ bool newerThan(const struct timespec& a, const struct timespec& b) {
 // long list needs a lookup in the database. False where the file is missing or broken.
 bool readList(DesktopFileDir& dir, const std::string& path, ListKind kind,
               const MimeDatabase& database, const platform::NameSet& wanted) {
-    const platform::Result<std::string> text = readSmallFile(path, maxListSize);
+    const std::optional<FileText> text = readSmallFile(path, maxListSize);
     if (!text) {
         return false;
     }
-    std::optional<MimeAppsList> list = readMimeAppsList(*text, kind, wanted);
+    std::optional<MimeAppsList> list = readMimeAppsList(text->view(), kind, wanted);
     if (!list) {
         return false;
     }
@@ -57,13 +57,13 @@ void readOwnApplications(DesktopFileDir& dir, const MimeDatabase& database,
         if (budget.desktopBytes == 0) {
             break;
         }
-        const platform::Result<std::string> text =
+        const std::optional<FileText> text =
             readSmallFile(file.path, std::min(maxDesktopFileSize, budget.desktopBytes));
         if (!text) {
             continue;
         }
-        budget.desktopBytes -= text->size();
-        std::optional<DesktopEntry> entry = readDesktopEntry(*text, store.locales(), true);
+        budget.desktopBytes -= text->view().size();
+        std::optional<DesktopEntry> entry = readDesktopEntry(text->view(), store.locales(), true);
         if (!entry || entry->hidden) {
             continue;
         }
@@ -113,6 +113,11 @@ DesktopFileDir readDir(std::string path, bool holdsApplications, const Environme
                        DesktopFileStore& store, WalkBudget& budget) {
     DesktopFileDir dir;
     dir.path = std::move(path);
+    struct stat folder {};
+    if (holdsApplications && (::stat(dir.path.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode))) {
+        // A data directory without applications/ has neither lists nor applications there.
+        return dir;
+    }
     dir.holdsApplications = holdsApplications;
     for (const std::string& desktop : environment.desktops) {
         readList(dir, dir.path + "/" + desktop + "-mimeapps.list", ListKind::DefaultsOnly, database,

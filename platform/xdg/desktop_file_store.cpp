@@ -3,23 +3,35 @@
 #include "platform/xdg/read_file.h"
 #include "platform/xdg/registry_limits.h"
 
+#include <sys/stat.h>
+
 namespace orvane::xdg {
 
 std::optional<DesktopEntry> readDesktopFile(const std::string& path, const LocaleRanks& locales,
-                                            bool withMimeTypes) {
-    const platform::Result<std::string> text = readSmallFile(path, maxDesktopFileSize);
+                                            bool withMimeTypes, bool* missing) {
+    const std::optional<FileText> text = readSmallFile(path, maxDesktopFileSize, missing);
     if (!text) {
         return std::nullopt;
     }
-    return readDesktopEntry(*text, locales, withMimeTypes);
+    return readDesktopEntry(text->view(), locales, withMimeTypes);
 }
 
 DesktopFileStore::Known& DesktopFileStore::known(const std::string& path) {
     const auto [found, added] = files_.try_emplace(path);
     if (added) {
-        found->second.entry = readDesktopFile(path, locales_, false);
+        bool missing = false;
+        Known& file = found->second;
+        file.entry = readDesktopFile(path, locales_, false, &missing);
+        // Something that could not be opened for a reason other than being absent (no
+        // permission, a loop of links) still stands there.
+        struct stat info {};
+        file.exists = file.entry || (!missing && ::lstat(path.c_str(), &info) == 0);
     }
     return found->second;
+}
+
+bool DesktopFileStore::exists(const std::string& path) {
+    return known(path).exists;
 }
 
 const DesktopEntry* DesktopFileStore::entry(const std::string& path) {
@@ -37,7 +49,9 @@ Launchability DesktopFileStore::launchability(const std::string& path) {
 }
 
 void DesktopFileStore::remember(const std::string& path, DesktopEntry entry) {
-    files_.try_emplace(path).first->second.entry = std::move(entry);
+    Known& file = files_.try_emplace(path).first->second;
+    file.exists = true;
+    file.entry = std::move(entry);
 }
 
 } // namespace orvane::xdg

@@ -22,6 +22,9 @@ class DesktopFileStore {
     // The entry of the desktop file at `path`, read on the first ask; nothing where the file
     // cannot be read or does not parse.
     const DesktopEntry* entry(const std::string& path);
+    // Whether anything stands at `path`, as a folder's listing would show it: found by
+    // reading it, which the entry then needs no more.
+    bool exists(const std::string& path);
     // Whether the application of the file at `path` can be started here, judged once.
     Launchability launchability(const std::string& path);
     // Keeps an entry that a walk over a folder has already read, MimeType and all.
@@ -31,6 +34,7 @@ class DesktopFileStore {
 
   private:
     struct Known {
+        bool exists = false;
         std::optional<DesktopEntry> entry;
         std::optional<Launchability> launchability;
     };
@@ -41,8 +45,9 @@ class DesktopFileStore {
     platform::NameMap<Known> files_;
 };
 
-// The entry of the desktop file at `path`, read now (at most maxDesktopFileSize bytes).
+// The entry of the desktop file at `path`, read now (at most maxDesktopFileSize bytes);
+// `missing` as readSmallFile gives it.
 std::optional<DesktopEntry> readDesktopFile(const std::string& path, const LocaleRanks& locales,
-                                            bool withMimeTypes);
+                                            bool withMimeTypes, bool* missing = nullptr);
 
 } // namespace orvane::xdg

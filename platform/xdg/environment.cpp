@@ -139,10 +139,9 @@ Environment readEnvironment(const GetEnv& getenv, std::string_view localeAliases
 }
 
 Environment readProcessEnvironment() {
-    const platform::Result<std::string> aliases =
-        readSmallFile(localeAliasPath, maxLocaleAliasSize);
+    const std::optional<FileText> aliases = readSmallFile(localeAliasPath, maxLocaleAliasSize);
     return readEnvironment([](const char* name) { return std::getenv(name); },
-                           aliases ? std::string_view(*aliases) : std::string_view());
+                           aliases ? aliases->view() : std::string_view());
 }
 
 } // namespace orvane::xdg

@@ -87,15 +87,50 @@ platform::Result<std::vector<std::byte>> readFilePrefix(const std::string& path,
     return bytes;
 }
 
-platform::Result<std::string> readSmallFile(const std::string& path, std::size_t maxSize) {
-    platform::Result<std::vector<std::byte>> bytes = readFilePrefix(path, maxSize + 1);
-    if (!bytes) {
-        return bytes.error();
+std::optional<FileText> readSmallFile(const std::string& path, std::size_t maxSize, bool* missing) {
+    // The desktop reads its own files with no care for their access times, and asking not
+    // to touch them costs a second open of every file the user does not own.
+    const Descriptor file(::open(path.c_str(), kOpenFlags));
+    if (missing != nullptr) {
+        *missing = file.get() < 0 && (errno == ENOENT || errno == ENOTDIR);
     }
-    if (bytes->size() > maxSize) {
-        return platform::Error{path + " is larger than " + std::to_string(maxSize) + " bytes"};
+    struct stat status {};
+    if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return std::nullopt;
     }
-    return std::string(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    // Room for the file as it claims to be and one byte more, to see it end; grown only
+    // where it holds more (files under /proc claim nothing), up to one byte past the cap.
+    const auto claimed = static_cast<std::size_t>(std::max<off_t>(status.st_size, 0));
+    const std::size_t limit = maxSize + 1;
+    std::size_t capacity = std::min(limit, std::max(claimed + 1, kFirstBuffer));
+    auto data = std::make_unique_for_overwrite<char[]>(capacity);
+    std::size_t filled = 0;
+    while (filled < limit) {
+        if (filled == capacity) {
+            const std::size_t grown = std::min(limit, capacity * 2);
+            auto larger = std::make_unique_for_overwrite<char[]>(grown);
+            std::copy(data.get(), data.get() + filled, larger.get());
+            data = std::move(larger);
+            capacity = grown;
+        }
+        const ssize_t got = ::read(file.get(), data.get() + filled, capacity - filled);
+        if (got > 0) {
+            filled += static_cast<std::size_t>(got);
+            // A regular file that gave all it claimed to hold has ended: asking again would
+            // only be told so.
+            if (claimed > 0 && filled == claimed) {
+                break;
+            }
+        } else if (got == 0) {
+            break;
+        } else if (errno != EINTR) {
+            return std::nullopt;
+        }
+    }
+    if (filled > maxSize) {
+        return std::nullopt;
+    }
+    return FileText(std::move(data), filled);
 }
 
 } // namespace orvane::xdg

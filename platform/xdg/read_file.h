@@ -3,7 +3,10 @@
 #include "platform/result.h"
 
 #include <cstddef>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orvane::xdg {
@@ -13,8 +16,22 @@ namespace orvane::xdg {
 // device put in its place); never blocks and never reads past `limit`.
 platform::Result<std::vector<std::byte>> readFilePrefix(const std::string& path, std::size_t limit);
 
-// The whole of a small regular file, as readFilePrefix reads it; fails for one larger than
-// `maxSize`.
-platform::Result<std::string> readSmallFile(const std::string& path, std::size_t maxSize);
+// The bytes of a file read whole, in memory of their own.
+class FileText {
+  public:
+    FileText(std::unique_ptr<char[]> data, std::size_t size)
+        : data_(std::move(data)), size_(size) {}
+    [[nodiscard]] std::string_view view() const { return {data_.get(), size_}; }
+
+  private:
+    std::unique_ptr<char[]> data_;
+    std::size_t size_;
+};
+
+// The whole of a small regular file, read as readFilePrefix reads it; nothing where it
+// cannot be read or is larger than `maxSize`. Such a file counts as absent, so no reason is
+// kept, but for whether nothing at all is there, where `missing` asks.
+std::optional<FileText> readSmallFile(const std::string& path, std::size_t maxSize,
+                                      bool* missing = nullptr);
 
 } // namespace orvane::xdg

@@ -6,6 +6,9 @@
 #include "platform/xdg/desktop/unicode_alnum.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 namespace orvane::xdg {
 namespace {
@@ -22,7 +25,11 @@ bool isContinuationByte(char c) {
 }
 
 bool isLocaleCharacter(char32_t c) {
-    return c == '-' || c == '_' || c == '.' || c == '@' || isLetterOrNumber(c);
+    if (c < 0x80) {
+        return c == '-' || c == '_' || c == '.' || c == '@' || (c >= '0' && c <= '9') ||
+               (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    }
+    return isLetterOrNumber(c);
 }
 
 // "[name]" followed by nothing but blanks. Bytes that continue a UTF-8 sequence are skipped
@@ -46,6 +53,50 @@ bool isGroupName(std::string_view name) {
     });
 }
 
+// The first '=' of the text (or its size), and where the first '[' or ']' before it is: eight
+// bytes at a time, as every line of every file goes through here.
+std::size_t findEquals(std::string_view text, std::size_t& firstBracket) {
+    constexpr std::uint64_t ones = 0x0101010101010101U;
+    constexpr std::uint64_t highs = 0x8080808080808080U;
+    // The high bit of each byte equal to `c`; below the lowest such byte nothing is set, so
+    // the lowest bit set marks the first match.
+    auto matches = [](std::uint64_t word, char c) {
+        const std::uint64_t x = word ^ (ones * static_cast<unsigned char>(c));
+        return (x - ones) & ~x & highs;
+    };
+    std::size_t i = 0;
+    while (i + sizeof(std::uint64_t) <= text.size()) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        if constexpr (std::endian::native != std::endian::little) {
+            break;
+        }
+        const std::uint64_t equals = matches(word, '=');
+        const std::uint64_t brackets =
+            firstBracket == std::string_view::npos ? matches(word, '[') | matches(word, ']') : 0;
+        const auto firstOf = [i](std::uint64_t mask) {
+            return i + static_cast<std::size_t>(std::countr_zero(mask)) / 8;
+        };
+        if (brackets != 0 && (equals == 0 || firstOf(brackets) < firstOf(equals))) {
+            firstBracket = firstOf(brackets);
+        }
+        if (equals != 0) {
+            return firstOf(equals);
+        }
+        i += sizeof word;
+    }
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '=') {
+            return i;
+        }
+        if ((c == '[' || c == ']') && firstBracket == std::string_view::npos) {
+            firstBracket = i;
+        }
+    }
+    return i;
+}
+
 std::string_view beforeNul(std::string_view text) {
     return text.substr(0, text.find('\0'));
 }
@@ -57,8 +108,8 @@ struct KeyName {
 
 // A name of no '[' or ']' that does not end in a space, then an optional [locale] of letters,
 // digits, '-', '_', '.' and '@' that ends the key. Empty brackets keep them in the name.
-std::optional<KeyName> parseKeyName(std::string_view written) {
-    const std::size_t nameEnd = std::min(written.find_first_of("[]"), written.size());
+std::optional<KeyName> parseKeyName(std::string_view written, std::size_t firstBracket) {
+    const std::size_t nameEnd = std::min(firstBracket, written.size());
     if (nameEnd == 0 || written[nameEnd - 1] == ' ') {
         return std::nullopt;
     }
@@ -70,6 +121,14 @@ std::optional<KeyName> parseKeyName(std::string_view written) {
     }
     std::size_t end = nameEnd + 1;
     while (end < written.size() && written[end] != ']') {
+        const auto byte = static_cast<unsigned char>(written[end]);
+        if (byte < 0x80) {
+            if (!isLocaleCharacter(byte)) {
+                return std::nullopt;
+            }
+            ++end;
+            continue;
+        }
         const std::optional<platform::CodePoint> c = platform::decodeUtf8(written.substr(end));
         if (!c || !isLocaleCharacter(c->value)) {
             return std::nullopt;
@@ -116,16 +175,18 @@ bool KeyFileReader::readLine(std::string_view line) {
         ++start;
     }
     line.remove_prefix(start);
-    const std::string_view text = beforeNul(line);
+    // Most files hold no NUL at all, and then no line needs looking through for one.
+    const std::string_view text = hasNul_ ? beforeNul(line) : line;
     if (text.empty() || text.front() == '#') {
         return false;
     }
     if (isGroupHeader(text)) {
         return openGroup(line);
     }
-    const std::size_t equals = text.find('=');
-    if (equals != std::string_view::npos && equals != 0) {
-        return readPair(text, line);
+    std::size_t firstBracket = std::string_view::npos;
+    const std::size_t equals = findEquals(text, firstBracket);
+    if (equals != text.size() && equals != 0) {
+        return readPair(text, equals, firstBracket, line);
     }
     failed_ = true;
     return false;
@@ -146,18 +207,19 @@ bool KeyFileReader::openGroup(std::string_view line) {
     return true;
 }
 
-bool KeyFileReader::readPair(std::string_view text, std::string_view line) {
+bool KeyFileReader::readPair(std::string_view text, std::size_t equals, std::size_t firstBracket,
+                             std::string_view line) {
     if (!hasGroup_) {
         failed_ = true;
         return false;
     }
-    std::size_t keyEnd = text.find('=');
-    std::size_t valueStart = keyEnd + 1;
+    std::size_t keyEnd = equals;
+    std::size_t valueStart = equals + 1;
     while (keyEnd > 0 && isKeyFileSpace(text[keyEnd - 1])) {
         --keyEnd;
     }
     const std::string_view written = text.substr(0, keyEnd);
-    const std::optional<KeyName> name = parseKeyName(written);
+    const std::optional<KeyName> name = parseKeyName(written, firstBracket);
     if (!name) {
         failed_ = true;
         return false;

@@ -19,7 +19,8 @@ inline constexpr std::size_t maxKeyFileLineLength = std::size_t{64} * 1024;
 // the end, and trusts what it picked out only where failed() is false then.
 class KeyFileReader {
   public:
-    explicit KeyFileReader(std::string_view text) : rest_(text) {}
+    explicit KeyFileReader(std::string_view text)
+        : rest_(text), hasNul_(text.find('\0') != std::string_view::npos) {}
 
     // Steps to the next group header or pair; false at the end of the text and at the first
     // line that fails the file.
@@ -43,9 +44,11 @@ class KeyFileReader {
   private:
     bool readLine(std::string_view line);
     bool openGroup(std::string_view line);
-    bool readPair(std::string_view text, std::string_view line);
+    bool readPair(std::string_view text, std::size_t equals, std::size_t firstBracket,
+                  std::string_view line);
 
     std::string_view rest_;
+    bool hasNul_;
     bool failed_ = false;
     bool openedGroup_ = false;
     bool hasGroup_ = false;

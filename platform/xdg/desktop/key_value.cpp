@@ -31,10 +31,6 @@ std::optional<char> escaped(char c, bool inList) {
 
 } // namespace
 
-bool isKeyFileSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
-}
-
 std::optional<std::string> decodeString(std::string_view raw) {
     if (!platform::isValidUtf8(raw)) {
         return std::nullopt;

@@ -14,14 +14,15 @@ bool isExecutable(const std::string& path) {
     if (::access(path.c_str(), X_OK) != 0) {
         return false;
     }
+    static const bool superuser = ::getuid() == 0;
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) {
-        return ::getuid() != 0;
+        return !superuser;
     }
     if (S_ISDIR(status.st_mode)) {
         return false;
     }
-    return ::getuid() != 0 || (status.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0;
+    return !superuser || (status.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0;
 }
 
 bool isAbsolute(std::string_view path) {
@@ -110,7 +111,11 @@ Launchability launchabilityOf(const DesktopEntry& entry, std::string_view search
     // 4. The Exec line splits into words and its program is installed.
     if (entry.exec && !entry.exec->empty()) {
         const std::optional<std::string> program = execProgram(*entry.exec);
-        if (!program || !programExists(*program, searchPath, workingDirectory)) {
+        if (!program) {
+            return Launchability::NotLaunchable;
+        }
+        // Most entries name the same program in both keys, and it was just found.
+        if (program != entry.tryExec && !programExists(*program, searchPath, workingDirectory)) {
             return Launchability::NotLaunchable;
         }
     }

@@ -3,7 +3,9 @@
 #include "platform/xdg/desktop/key_file_reader.h"
 #include "platform/xdg/desktop/key_value.h"
 
+#include <algorithm>
 #include <array>
+#include <bitset>
 #include <unordered_map>
 #include <utility>
 
@@ -50,17 +52,36 @@ struct GroupLines {
     }
 };
 
+// The lengths of the wanted names: most keys of a long list are ruled out by their length
+// alone, before any hashing.
+class LengthFilter {
+  public:
+    explicit LengthFilter(const platform::NameSet& names) {
+        for (const std::string& name : names) {
+            lengths_.set(std::min(name.size(), lengths_.size() - 1));
+        }
+    }
+    [[nodiscard]] bool mayHold(std::string_view name) const {
+        return lengths_.test(std::min(name.size(), lengths_.size() - 1));
+    }
+
+  private:
+    std::bitset<256> lengths_;
+};
+
 } // namespace
 
 std::optional<MimeAppsList> readMimeAppsList(std::string_view text, ListKind kind,
                                              const platform::NameSet& wanted) {
+    const LengthFilter lengths(wanted);
     std::array<GroupLines, noGroup> groups;
     Group current = noGroup;
     KeyFileReader reader(text);
     while (reader.next()) {
         if (reader.openedGroup()) {
             current = groupNamed(reader.group(), kind);
-        } else if (current != noGroup && wanted.find(reader.writtenKey()) != wanted.end()) {
+        } else if (current != noGroup && lengths.mayHold(reader.writtenKey()) &&
+                   wanted.contains(reader.writtenKey())) {
             groups[current].set(reader.writtenKey(), reader.value());
         }
     }

@@ -1,0 +1,103 @@
+#include "platform/xdg/applications_folder.h"
+#include "platform/xdg/registry_limits.h"
+#include "tests/support/temp_tree.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace orvane::xdg {
+namespace {
+
+using testing::TempTree;
+
+struct JoinCase {
+    const char* says;
+    const char* directory;
+    const char* joined;
+};
+
+TEST(JoinPath, JoinsAsTheDesktopBuildsFileNames) {
+    const std::vector<JoinCase> cases = {
+        {"A plain folder gains one slash.", "/usr/share", "/usr/share/applications"},
+        {"Trailing slashes become one.", "/usr/share//", "/usr/share/applications"},
+        {"Slashes inside stay as written.", "/usr//share", "/usr//share/applications"},
+        {"Dot segments stay as written.", "/usr/./share", "/usr/./share/applications"},
+        {"Leading slashes stay as written.", "//srv", "//srv/applications"},
+        {"The root is one slash.", "/", "/applications"},
+    };
+    for (const JoinCase& c : cases) {
+        SCOPED_TRACE(c.says);
+        EXPECT_EQ(joinPath(c.directory, "applications"), c.joined);
+    }
+}
+
+// applications/ with a flat file, a file in a subfolder, a folder linked in under a second
+// name, a link back up, and a file named just ".desktop".
+class ApplicationsFolderTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        tree_.write("apps/flat.desktop", "");
+        tree_.write("apps/kde4/foo.desktop", "");
+        tree_.write("apps/real/app.desktop", "");
+        tree_.symlink("real", "apps/alias");
+        tree_.symlink("..", "apps/real/up");
+        tree_.write("apps/.desktop", "");
+        tree_.write("apps/x.desktop/inside.desktop", "");
+        root_ = tree_.path("apps");
+    }
+    TempTree tree_;
+    std::string root_;
+};
+
+TEST_F(ApplicationsFolderTest, ShowThatEachIdFindsTheFileTheWalkGivesIt) {
+    EXPECT_EQ(findDesktopFile(root_, "flat.desktop"), root_ + "/flat.desktop");
+    EXPECT_EQ(findDesktopFile(root_, "kde4-foo.desktop"), root_ + "/kde4/foo.desktop");
+    EXPECT_EQ(findDesktopFile(root_, "alias-app.desktop"), root_ + "/alias/app.desktop");
+    EXPECT_EQ(findDesktopFile(root_, "real-app.desktop"), root_ + "/real/app.desktop");
+    EXPECT_EQ(findDesktopFile(root_, ".desktop"), root_ + "/.desktop");
+    // A name that ends in .desktop is an ID of its own, never a folder to go into.
+    EXPECT_EQ(findDesktopFile(root_, "x.desktop"), root_ + "/x.desktop");
+    EXPECT_EQ(findDesktopFile(root_, "x.desktop-inside.desktop"), std::nullopt);
+    // A link up the tree is not followed back into the folders above.
+    EXPECT_EQ(findDesktopFile(root_, "real-up-flat.desktop"), std::nullopt);
+    for (const char* none : {"missing.desktop", "kde4-missing.desktop", "kde4/foo.desktop",
+                             "../apps/flat.desktop", "flat", "-flat.desktop"}) {
+        SCOPED_TRACE(none);
+        EXPECT_EQ(findDesktopFile(root_, none), std::nullopt);
+    }
+}
+
+TEST_F(ApplicationsFolderTest, ShowThatTheWalkAgreesWithTheLookupById) {
+    WalkBudget budget = queryWalkBudget();
+    std::vector<std::string> ids;
+    for (const FolderEntry& file : desktopFilesBelow(root_, budget)) {
+        EXPECT_EQ(findDesktopFile(root_, file.id), file.path) << file.id;
+        ids.push_back(file.id);
+    }
+    EXPECT_EQ(ids, (std::vector<std::string>{".desktop", "alias-app.desktop", "flat.desktop",
+                                             "kde4-foo.desktop", "real-app.desktop", "x.desktop"}));
+}
+
+TEST_F(ApplicationsFolderTest, ShowThatAFlatFileWinsOverAFolderOfTheSameId) {
+    tree_.write("apps/kde4-foo.desktop", "");
+    EXPECT_EQ(findDesktopFile(root_, "kde4-foo.desktop"), root_ + "/kde4-foo.desktop");
+    WalkBudget budget = queryWalkBudget();
+    const std::vector<FolderEntry> files = desktopFilesBelow(root_, budget);
+    const auto kde = std::find_if(files.begin(), files.end(),
+                                  [](const FolderEntry& f) { return f.id == "kde4-foo.desktop"; });
+    ASSERT_NE(kde, files.end());
+    EXPECT_EQ(kde->path, root_ + "/kde4-foo.desktop");
+}
+
+TEST_F(ApplicationsFolderTest, ShowThatTheNewestFolderCountsAndABudgetEndsTheWalk) {
+    WalkBudget budget = queryWalkBudget();
+    EXPECT_TRUE(newestFolderTime(root_, budget).has_value());
+    WalkBudget tiny{3, maxDesktopBytesPerQuery};
+    EXPECT_FALSE(newestFolderTime(root_, tiny).has_value());
+    WalkBudget none = queryWalkBudget();
+    EXPECT_FALSE(newestFolderTime(tree_.path("missing"), none).has_value());
+}
+
+} // namespace
+} // namespace orvane::xdg
