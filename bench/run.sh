@@ -189,8 +189,12 @@ done
 # What produced the figures.
 linkage() {
     local needed
-    needed=$(readelf -dW "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | tr '\n' ' ')
-    echo "${needed:+links ${needed% }}${needed:-linked statically}"
+    needed=$(readelf -dW "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | paste -sd ' ')
+    if [[ -n $needed ]]; then
+        echo "links $needed"
+    else
+        echo "linked statically"
+    fi
 }
 glib_version() {
     local library
