@@ -61,6 +61,7 @@ if [[ ! -x $reference || ! -f $reference ]]; then
     echo "no reference program at $reference" >&2
     exit 2
 fi
+reference=$(cd "$(dirname "$reference")" && pwd)/$(basename "$reference")
 
 # The floor: no loader, no shared library, nothing but exec, exit and the kernel's set-up.
 floor=$build_dir/bench-floor
