@@ -1,51 +1,92 @@
 #!/usr/bin/env python3
-"""Prints the benchmark's table from hyperfine's JSON export and the memory/instruction list.
+"""Prints the benchmark's table from the files run.sh leaves in its results directory.
 
-Usage: bench_table.py TIMES_JSON STATIC_TSV TREE_PREFIX BUILD_PREFIX
-STATIC_TSV has one line a command: the command, peak resident KiB, instructions.
+Usage: bench_table.py RESULTS_DIR
+
+RESULTS_DIR holds queries.tsv (index, label), figures.tsv (index, program, peak resident KiB,
+instructions, system calls), times-INDEX.json (hyperfine's export of orvane, the reference and
+the floor, in that order), listing-INDEX-orvane and listing-INDEX-reference (each program's
+answer), and for the queries listed in expected.tsv (index, what it is) listing-INDEX-expected,
+the answer orvane's is compared with in place of the reference's.
 """
 
 import json
+import os
 import sys
 
+PROGRAMS = ["orvane", "reference", "floor"]
 
-def shorten(command, prefixes):
-    for prefix in prefixes:
-        command = command.replace(prefix, "")
-    return command
+
+def number(text):
+    return f"{int(text):,}" if text.isdigit() else "?"
+
+
+def listed(path):
+    """How many applications a listing names, or None where it is no listing."""
+    try:
+        with open(path, encoding="utf-8") as handle:
+            return len(json.load(handle))
+    except (OSError, ValueError):
+        return None
 
 
 def main():
-    if len(sys.argv) != 5:
+    if len(sys.argv) != 2:
         sys.exit(__doc__)
-    times_path, static_path, tree, build = sys.argv[1:]
-    with open(times_path) as handle:
-        times = {r["command"]: r for r in json.load(handle)["results"]}
-    rows = []
-    with open(static_path) as handle:
+    results = sys.argv[1]
+    with open(os.path.join(results, "queries.tsv"), encoding="utf-8") as handle:
+        queries = [line.rstrip("\n").split("\t") for line in handle if line.strip()]
+    expected = {}
+    expected_list = os.path.join(results, "expected.tsv")
+    if os.path.exists(expected_list):
+        with open(expected_list, encoding="utf-8") as handle:
+            expected = dict(line.rstrip("\n").split("\t") for line in handle if line.strip())
+    figures = {}
+    with open(os.path.join(results, "figures.tsv"), encoding="utf-8") as handle:
         for line in handle:
-            command, kib, instructions = line.rstrip("\n").split("\t")
-            rows.append((command, kib, instructions))
+            index, program, kib, instructions, calls = line.rstrip("\n").split("\t")
+            figures[(index, program)] = (kib, instructions, calls)
 
-    header = ("command", "mean ms", "± ms", "min ms", "runs", "peak RSS KiB", "instructions")
+    header = ("query", "program", "median ms", "/ floor", "/ reference", "instructions",
+              "system calls", "peak KiB")
     table = [header]
-    for command, kib, instructions in rows:
-        result = times[command]
-        table.append((
-            shorten(command, [tree + "samples/", build, "tests/"]),
-            f"{result['mean'] * 1000:.2f}",
-            f"{result['stddev'] * 1000:.2f}",
-            f"{result['min'] * 1000:.2f}",
-            str(len(result["times"])),
-            kib,
-            f"{int(instructions):,}" if instructions else "?",
-        ))
+    same = []
+    for index, label in queries:
+        with open(os.path.join(results, f"times-{index}.json"), encoding="utf-8") as handle:
+            medians = [r["median"] for r in json.load(handle)["results"]]
+        median = dict(zip(PROGRAMS, medians))
+        ours = os.path.join(results, f"listing-{index}-orvane")
+        theirs = os.path.join(results, f"listing-{index}-"
+                              + ("expected" if index in expected else "reference"))
+        with open(ours, "rb") as mine, open(theirs, "rb") as other:
+            same.append((label, mine.read() == other.read(), expected.get(index)))
+        count = listed(theirs)
+        for program in PROGRAMS:
+            kib, instructions, calls = figures.get((index, program), ("", "", ""))
+            first = program == PROGRAMS[0]
+            table.append((
+                (f"{label} ({count} listed)" if count is not None else label) if first else "",
+                program,
+                f"{median[program] * 1000:.2f}",
+                f"{median[program] / median['floor']:.2f}",
+                f"{median[program] / median['reference']:.2f}" if first else "",
+                number(instructions),
+                number(calls),
+                number(kib),
+            ))
     widths = [max(len(row[i]) for row in table) for i in range(len(header))]
     for index, row in enumerate(table):
-        cells = [row[0].ljust(widths[0])] + [c.rjust(w) for c, w in zip(row[1:], widths[1:])]
-        print("  ".join(cells))
+        cells = [row[0].ljust(widths[0]), row[1].ljust(widths[1])]
+        cells += [cell.rjust(width) for cell, width in zip(row[2:], widths[2:])]
+        print("  ".join(cells).rstrip())
         if index == 0:
-            print("  ".join("-" * w for w in widths))
+            print("  ".join("-" * width for width in widths))
+    agreed = sum(1 for _, equal, _ in same if equal)
+    differing = ", ".join(label for label, equal, _ in same if not equal)
+    instead = "; ".join(f"{label}: with {what}" for label, _, what in same if what)
+    print(f"\norvane's listing equals the reference's on {agreed} of {len(same)} queries"
+          f"{' (' + instead + ')' if instead else ''}"
+          f"{'; differs on ' + differing if differing else ''}")
 
 
 if __name__ == "__main__":

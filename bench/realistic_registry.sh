@@ -3,10 +3,11 @@
 # tree, and compares orvane's listing with the GIO reference program's for sample files of
 # common types, under three locales.
 #
-#   realistic_registry.sh [--build DIR] [--cache DIR] [--keep DIR]
+#   realistic_registry.sh [--build DIR] [--reference PATH] [--cache DIR] [--keep DIR]
 #
 #   --build DIR   where orvane and tests/gio_reference are (default: the first of build/ci,
 #                 build/release, build-*/ that has each)
+#   --reference PATH  the GIO reference program (default: tests/gio_reference of the above)
 #   --cache DIR   where the downloaded .deb files are kept between runs (default: TREE/debs)
 #   --keep DIR    build the tree in DIR and leave it there (bench/run.sh times on it); DIR/env
 #                 holds the hermetic environment, DIR/samples.list the sample files
@@ -43,10 +44,11 @@ missing_programs=(ristretto xarchiver)
 # A marker that makes a --keep directory safe to empty on the next run.
 marker=.orvane-realistic-registry
 
-build_dir="" cache_dir="" keep_dir=""
+build_dir="" reference="" cache_dir="" keep_dir=""
 while (($#)); do
     case $1 in
     --build) build_dir=$2; shift 2 ;;
+    --reference) reference=$2; shift 2 ;;
     --cache) cache_dir=$2; shift 2 ;;
     --keep) keep_dir=$2; shift 2 ;;
     -h | --help) awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "$0"; exit 0 ;;
@@ -67,7 +69,15 @@ find_binary() {
     done
 }
 orvane=$(find_binary orvane)
-reference=$(find_binary tests/gio_reference)
+if [[ -n $reference ]]; then
+    if [[ ! -x $reference || ! -f $reference ]]; then
+        echo "no reference program at $reference" >&2
+        exit 2
+    fi
+    reference=$(cd "$(dirname "$reference")" && echo "$PWD/$(basename "$reference")")
+else
+    reference=$(find_binary tests/gio_reference)
+fi
 if [[ -z $reference ]]; then
     echo "no tests/gio_reference in ${build_dir:-any build directory}: build the target gio_reference" >&2
     exit 2

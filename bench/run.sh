@@ -1,79 +1,135 @@
 #!/usr/bin/env bash
-# The benchmark: orvane's run time, peak memory and instruction count on the realistic
-# registry, beside the process-start floor and the GIO reference program. Measurement only:
-# nothing here passes or fails on a figure.
+# The benchmark: what one query costs orvane, beside the GIO reference program and the least
+# any process costs (a do-nothing program linked fully statically), on the realistic registry
+# and on a generated registry of many applications with and without its mimeinfo.cache.
+# Measurement only: nothing here passes or fails on a figure.
 #
-#   run.sh [--build DIR] [--tree DIR] [--cache DIR] [--runs N]
+#   run.sh [--build DIR] [--reference PATH] [--tree DIR] [--cache DIR] [--runs N] [--count N]
 #
-#   --build DIR   the Release build directory made here (default: build-bench in the checkout)
-#   --tree DIR    where realistic_registry.sh keeps the registry (default: TMPDIR/orvane-bench-tree)
-#   --cache DIR   where the downloaded .deb files are kept (default: TREE/debs)
-#   --runs N      hyperfine's least number of runs of each command (default: 100)
+#   --build DIR       the Release build directory made here (default: build-bench in the checkout)
+#   --reference PATH  the GIO reference program (default: DIR/tests/gio_reference; a program in
+#                     DIR/tests/ is built as the target of its name)
+#   --tree DIR        where the registries are built and kept (default: TMPDIR/orvane-bench)
+#   --cache DIR       where the downloaded .deb files are kept (default: TREE/realistic/debs)
+#   --runs N          hyperfine's least number of runs of each command (default: 100)
+#   --count N         the generated registry's number of applications (default: 10000)
 #
-# Needs cmake, a C++ compiler, GIO's development files, hyperfine, valgrind and GNU time
-# (/usr/bin/time), and what realistic_registry.sh needs.
+# Needs cmake, a C++ compiler, a C compiler with the static C library (libc6-dev), GIO's
+# development files, hyperfine, valgrind, strace, GNU time (/usr/bin/time), readelf
+# (binutils), and what realistic_registry.sh needs.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(dirname "$here")
 build_dir=$repo/build-bench
-tree=${TMPDIR:-/tmp}/orvane-bench-tree
+reference=""
+work=${TMPDIR:-/tmp}/orvane-bench
 cache_dir=""
 runs=100
+count=10000
 while (($#)); do
     case $1 in
     --build) build_dir=$2; shift 2 ;;
-    --tree) tree=$2; shift 2 ;;
+    --reference) reference=$2; shift 2 ;;
+    --tree) work=$2; shift 2 ;;
     --cache) cache_dir=$2; shift 2 ;;
     --runs) runs=$2; shift 2 ;;
+    --count) count=$2; shift 2 ;;
     -h | --help) awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "$0"; exit 0 ;;
     *) echo "unknown argument: $1" >&2; exit 2 ;;
     esac
 done
-for tool in cmake c++ hyperfine valgrind /usr/bin/time; do
+for tool in cmake c++ cc hyperfine valgrind strace /usr/bin/time readelf python3 update-desktop-database; do
     if ! command -v "$tool" >/dev/null; then
-        echo "missing: $tool (apt-get install -y hyperfine valgrind time cmake g++)" >&2
+        echo "missing: $tool (apt-get install -y hyperfine valgrind strace time cmake g++ binutils desktop-file-utils)" >&2
         exit 2
     fi
 done
+mkdir -p "$work" "$build_dir"
+work=$(cd "$work" && pwd)
+build_dir=$(cd "$build_dir" && pwd)
+reference=${reference:-$build_dir/tests/gio_reference}
 
-# The Release build, with the tests' targets so that gio_reference is built too.
+# The Release build, with the tests' targets so that the reference program is built too.
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+targets=(orvane)
+[[ $reference == "$build_dir/tests/"* ]] && targets+=("$(basename "$reference")")
 cmake --preset release -S "$repo" -B "$build_dir" -DORVANE_TESTS=ON >/dev/null
-cmake --build "$build_dir" --target orvane gio_reference -j"$(nproc)" >/dev/null
+cmake --build "$build_dir" --target "${targets[@]}" -j"$jobs" >/dev/null
 orvane=$build_dir/orvane
-reference=$build_dir/tests/gio_reference
-floor=$build_dir/bench-floor
-c++ -O2 -std=c++20 -Wl,--no-as-needed "$here/floor.cpp" -o "$floor"
-
-registry_args=(--build "$build_dir" --keep "$tree")
-[[ -n $cache_dir ]] && registry_args+=(--cache "$cache_dir")
-registry_status=0
-"$here/realistic_registry.sh" "${registry_args[@]}" >"$tree.log" 2>&1 || registry_status=$?
-if ((registry_status > 1)); then
-    cat "$tree.log" >&2
+if [[ ! -x $reference || ! -f $reference ]]; then
+    echo "no reference program at $reference" >&2
     exit 2
 fi
-grep -E '^(desktop files|[0-9]+ of [0-9]+ listings agree)' "$tree.log"
+reference=$(cd "$(dirname "$reference")" && pwd)/$(basename "$reference")
 
-mapfile -t environment <"$tree/env"
-environment+=(LANG=en_US.UTF-8)
-run() {
-    env -i "${environment[@]}" "$@"
+# The floor: no loader, no shared library, nothing but exec, exit and the kernel's set-up.
+floor=$build_dir/bench-floor
+cc -O2 -static "$here/floor.c" -o "$floor"
+if readelf -lW "$floor" | grep -q 'program interpreter' || readelf -dW "$floor" | grep -q NEEDED; then
+    echo "the floor program is not linked statically (is the static C library, libc6-dev, installed?)" >&2
+    exit 2
+fi
+
+# The realistic registry, with the agreement of orvane and the reference on it.
+realistic=$work/realistic
+registry_args=(--build "$build_dir" --reference "$reference" --keep "$realistic")
+[[ -n $cache_dir ]] && registry_args+=(--cache "$cache_dir")
+registry_status=0
+"$here/realistic_registry.sh" "${registry_args[@]}" >"$work/realistic.log" 2>&1 || registry_status=$?
+if ((registry_status > 1)); then
+    cat "$work/realistic.log" >&2
+    exit 2
+fi
+
+# The generated registry, once with a fresh mimeinfo.cache and once without one. A directory
+# left by an earlier run carries the marker; any other is not touched.
+marker=.orvane-generated-registry
+generated() {
+    local dir=$1
+    if [[ -e $dir ]]; then
+        if [[ ! -e $dir/$marker ]]; then
+            echo "$dir exists and was not made by this script: not touching it" >&2
+            exit 2
+        fi
+        rm -rf "$dir"
+    fi
+    python3 "$here/many_applications.py" "$dir" --count "$count"
+    touch "$dir/$marker"
+    cp -a /usr/share/mime "$dir/usr/share/mime"
 }
-# A plain text file, a PDF known by its name, a PDF known only by its content, a directory.
-files=(notes.txt document.pdf pdf-no-extension folder)
+many=$work/apps-$count
+many_uncached=$work/apps-$count-no-cache
+generated "$many"
+update-desktop-database "$many/usr/share/applications" 2>/dev/null
+generated "$many_uncached"
 
 results=$(mktemp -d "${TMPDIR:-/tmp}/orvane-bench.XXXXXX")
 trap 'rm -rf "$results"' EXIT
 
-commands=(/bin/true "$floor")
-for file in "${files[@]}"; do
-    commands+=("$orvane $tree/samples/$file" "$reference $tree/samples/$file")
-done
-run "$(command -v hyperfine)" -N --style none --warmup 10 --min-runs "$runs" \
-    --export-json "$results/times.json" "${commands[@]}" >/dev/null 2>"$results/hyperfine.err"
-outliers=$(grep -c 'outliers' "$results/hyperfine.err" || true)
+# The queries: a label, the registry, the file.
+samples=$realistic/samples
+# shellcheck disable=SC2016 # a Python program
+apps=$(python3 -c 'import sys; print(f"{int(sys.argv[1]):,}")' "$count")
+labels=("PDF by name" "PDF by content" "directory" "$apps apps, cache" "$apps apps, no cache")
+registries=("$realistic" "$realistic" "$realistic" "$many" "$many_uncached")
+files=("$samples/document.pdf" "$samples/pdf-no-extension" "$samples/folder"
+    "$samples/document.pdf" "$samples/document.pdf")
+# GIO finds the applications of a type only through mimeinfo.cache, so without it the
+# reference lists no more than the association lists name; orvane reads such a folder's
+# desktop files, and its answer is compared with the reference's on the cached copy instead
+# (the query of this index), paths mapped.
+compare_with=("" "" "" "" 3)
 
+# Each measurement runs in the registry's hermetic environment (set by `use`).
+environment=()
+use() {
+    mapfile -t environment <"$1/env"
+    environment+=(LANG=en_US.UTF-8)
+}
+run() {
+    env -i "${environment[@]}" "$@"
+}
 # Peak resident memory in KiB: the least of five runs, as the noise only adds.
 peak_memory() {
     local best="" kib
@@ -84,22 +140,91 @@ peak_memory() {
     done
     echo "$best"
 }
-# Instructions executed, user space, as callgrind counts them: the same on every run.
+# Instructions executed in user space, as callgrind counts them: the same on every run.
 instructions() {
     run "$(command -v valgrind)" --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
         sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
 }
+# System calls, of every thread and child, from strace's summary.
+system_calls() {
+    run "$(command -v strace)" -f -c -o "$results/strace" "$@" >/dev/null 2>&1 || true
+    awk '$NF == "total" { print $4 }' "$results/strace"
+}
 
-{
-    for command in "${commands[@]}"; do
-        # shellcheck disable=SC2086 # each command is a program and its one argument
-        printf '%s\t%s\t%s\n' "$command" "$(peak_memory $command)" "$(instructions $command)"
+# A directory as the listings write it: JSON escapes each slash, and one ends it.
+json_path() {
+    local escaped=${1//\//\\/}
+    echo "$escaped\\/"
+}
+
+outliers=0
+for index in "${!labels[@]}"; do
+    use "${registries[index]}"
+    file=${files[index]}
+    commands=("$orvane $file" "$reference $file" "$floor")
+    printf '%s\t%s\n' "$index" "${labels[index]}" >>"$results/queries.tsv"
+    # The three in one hyperfine run, so that the machine's load weighs on them alike.
+    run "$(command -v hyperfine)" -N --style none --warmup 10 --min-runs "$runs" \
+        --export-json "$results/times-$index.json" "${commands[@]}" \
+        >/dev/null 2>"$results/hyperfine-$index.err"
+    outliers=$((outliers + $(grep -c 'outliers' "$results/hyperfine-$index.err" || true)))
+    run "$orvane" "$file" >"$results/listing-$index-orvane" 2>/dev/null || true
+    run "$reference" "$file" >"$results/listing-$index-reference" 2>/dev/null || true
+    if [[ -n ${compare_with[index]} ]]; then
+        other=${compare_with[index]}
+        # shellcheck disable=SC2016 # a Python program
+        python3 -c 'import sys; sys.stdout.write(sys.stdin.read().replace(*sys.argv[1:]))' \
+            "$(json_path "${registries[other]}")" "$(json_path "${registries[index]}")" \
+            <"$results/listing-$other-reference" >"$results/listing-$index-expected"
+        printf '%s\tthe reference on %s\n' "$index" "${labels[other]}" >>"$results/expected.tsv"
+    fi
+    roles=(orvane reference floor)
+    for role_index in 0 1 2; do
+        # shellcheck disable=SC2086 # each command is a program and at most one argument
+        printf '%s\t%s\t%s\t%s\t%s\n' "$index" "${roles[role_index]}" \
+            "$(peak_memory ${commands[role_index]})" "$(instructions ${commands[role_index]})" \
+            "$(system_calls ${commands[role_index]})" >>"$results/figures.tsv"
     done
-} >"$results/static.tsv"
+done
 
-echo
+# What produced the figures.
+linkage() {
+    local needed
+    needed=$(readelf -dW "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | paste -sd ' ')
+    if [[ -n $needed ]]; then
+        echo "links $needed"
+    else
+        echo "linked statically"
+    fi
+}
+glib_version() {
+    local library
+    library=$(ldd "$1" 2>/dev/null | awk '/libgio-2.0/ { print $3 }')
+    if [[ -z $library ]]; then
+        echo "GIO linked statically"
+        return
+    fi
+    library=$(readlink -f "$library")
+    # libgio-2.0.so.0.MMmm.p is GLib 2.MM.p.
+    if [[ $library =~ \.so\.0\.([0-9]+)\.([0-9]+)$ ]]; then
+        echo "GLib 2.$((10#${BASH_REMATCH[1]} / 100)).${BASH_REMATCH[2]} ($library)"
+    else
+        echo "$library"
+    fi
+}
 echo "machine: $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1);" \
-    "orvane built $(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build_dir/CMakeCache.txt")"
-python3 "$here/bench_table.py" "$results/times.json" "$results/static.tsv" "$tree/" "$build_dir/"
-((outliers)) && echo "hyperfine saw statistical outliers in $outliers of ${#commands[@]} commands (a busy machine)"
+    "load average $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "orvane: $orvane, $(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build_dir/CMakeCache.txt"), $(linkage "$orvane")"
+echo "reference: $reference, $(glib_version "$reference")"
+echo "floor: $floor (cc -O2 -static of an empty main), $(linkage "$floor")"
+echo "realistic registry: $(grep -E '^desktop files' "$work/realistic.log")"
+echo "realistic registry: $(grep -E '^[0-9]+ of [0-9]+ listings agree' "$work/realistic.log" || echo 'no agreement figure (see realistic.log)')"
+echo "generated registry: $apps desktop files in one folder; mimeinfo.cache" \
+    "$(wc -c <"$many/usr/share/applications/mimeinfo.cache") bytes, and the same without it"
+echo
+python3 "$here/bench_table.py" "$results"
+echo
+echo "median of at least $runs runs each, the three programs of a query in one hyperfine -N run;" \
+    "instructions: callgrind, user space; system calls: strace -c -f, total; peak RSS: /usr/bin/time %M, least of five"
+((outliers)) && echo "hyperfine saw statistical outliers in $outliers of $((3 * ${#labels[@]})) commands (a busy machine)"
 exit 0
