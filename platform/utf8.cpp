@@ -1,5 +1,8 @@
 #include "platform/utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace orvane::platform {
 
 std::optional<CodePoint> decodeUtf8(std::string_view bytes) {
@@ -44,7 +47,20 @@ std::optional<CodePoint> decodeUtf8(std::string_view bytes) {
 
 bool isValidUtf8(std::string_view bytes) {
     std::size_t i = 0;
+    // Most text is ASCII: eight bytes at a time until a byte has its high bit set.
+    constexpr std::uint64_t highBits = 0x8080808080808080U;
     while (i < bytes.size()) {
+        while (i + sizeof(std::uint64_t) <= bytes.size()) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, bytes.data() + i, sizeof word);
+            if ((word & highBits) != 0) {
+                break;
+            }
+            i += sizeof word;
+        }
+        if (i == bytes.size()) {
+            break;
+        }
         if (static_cast<unsigned char>(bytes[i]) < 0x80) {
             ++i;
             continue;

@@ -63,13 +63,14 @@ void readOwnApplications(DesktopFileDir& dir, const MimeDatabase& database,
             continue;
         }
         budget.desktopBytes -= text->view().size();
-        std::optional<DesktopEntry> entry = readDesktopEntry(text->view(), store.locales(), true);
-        if (!entry || entry->hidden) {
+        const std::optional<DesktopEntryLines> lines =
+            scanDesktopEntry(text->view(), store.locales());
+        if (!lines || lines->hidden()) {
             continue;
         }
         bool claimsAny = false;
         platform::NameSet seen;
-        for (const std::string& listed : entry->mimeTypes) {
+        for (const std::string& listed : lines->mimeTypes()) {
             if (!wanted.contains(listed)) {
                 continue;
             }
@@ -85,7 +86,7 @@ void readOwnApplications(DesktopFileDir& dir, const MimeDatabase& database,
             claimsAny = true;
         }
         if (claimsAny) {
-            store.remember(file.path, std::move(*entry));
+            store.remember(file.path, decodeDesktopEntry(*lines, false));
         }
     }
     // One line per type, as the cache would give it.

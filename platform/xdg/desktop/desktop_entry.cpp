@@ -35,11 +35,10 @@ std::optional<std::size_t> LocaleRanks::rankOf(std::string_view locale) const {
     return found == ranks_.end() ? std::nullopt : std::optional<std::size_t>(found->second);
 }
 
-std::optional<DesktopEntry> readDesktopEntry(std::string_view text, const LocaleRanks& locales,
-                                             bool withMimeTypes) {
-    DesktopEntry entry;
-    std::array<std::optional<std::string_view>, keyNames.size()> values;
-    std::vector<std::optional<std::string_view>> translations(locales.size());
+std::optional<DesktopEntryLines> scanDesktopEntry(std::string_view text,
+                                                  const LocaleRanks& locales) {
+    DesktopEntryLines lines;
+    lines.translations.resize(locales.size());
     KeyFileReader reader(text);
     bool inDesktopEntry = false;
     bool sawGroup = false;
@@ -48,7 +47,7 @@ std::optional<DesktopEntry> readDesktopEntry(std::string_view text, const Locale
             inDesktopEntry = reader.group() == desktopGroup;
             if (!sawGroup) {
                 sawGroup = true;
-                entry.startsWithDesktopEntry = inDesktopEntry;
+                lines.startsWithDesktopEntry = inDesktopEntry;
             }
             continue;
         }
@@ -58,14 +57,14 @@ std::optional<DesktopEntry> readDesktopEntry(std::string_view text, const Locale
         if (!reader.locale().empty() || reader.keyName() == emptyLocaleName) {
             if (reader.keyName() == keyNames[nameKey] || reader.keyName() == emptyLocaleName) {
                 if (const std::optional<std::size_t> rank = locales.rankOf(reader.locale())) {
-                    translations[*rank] = reader.value();
+                    lines.translations[*rank] = reader.value();
                 }
             }
             continue;
         }
         for (std::size_t key = 0; key < keyNames.size(); ++key) {
             if (reader.keyName() == keyNames[key]) {
-                values[key] = reader.value();
+                lines.values[key] = reader.value();
                 break;
             }
         }
@@ -73,27 +72,51 @@ std::optional<DesktopEntry> readDesktopEntry(std::string_view text, const Locale
     if (reader.failed()) {
         return std::nullopt;
     }
-    auto decoded = [&values](Key key) {
-        return values[key] ? decodeString(*values[key]) : std::nullopt;
+    return lines;
+}
+
+bool DesktopEntryLines::hidden() const {
+    return values[hiddenKey] && decodeBoolean(*values[hiddenKey]).value_or(false);
+}
+
+std::vector<std::string> DesktopEntryLines::mimeTypes() const {
+    return values[mimeTypeKey]
+               ? decodeStringList(*values[mimeTypeKey]).value_or(std::vector<std::string>{})
+               : std::vector<std::string>{};
+}
+
+DesktopEntry decodeDesktopEntry(const DesktopEntryLines& lines, bool withMimeTypes) {
+    auto decoded = [&lines](Key key) {
+        return lines.values[key] ? decodeString(*lines.values[key]) : std::nullopt;
     };
+    DesktopEntry entry;
+    entry.startsWithDesktopEntry = lines.startsWithDesktopEntry;
     entry.isApplication = decoded(typeKey) == "Application";
     entry.tryExec = decoded(tryExecKey);
     entry.exec = decoded(execKey);
     entry.workingDirectory = decoded(pathKey);
-    entry.hidden = values[hiddenKey] && decodeBoolean(*values[hiddenKey]).value_or(false);
+    entry.hidden = lines.hidden();
     entry.name = decoded(nameKey);
-    for (const std::optional<std::string_view>& translation : translations) {
+    for (const std::optional<std::string_view>& translation : lines.translations) {
         if (translation) {
             if ((entry.localizedName = decodeString(*translation))) {
                 break;
             }
         }
     }
-    if (withMimeTypes && values[mimeTypeKey]) {
-        entry.mimeTypes =
-            decodeStringList(*values[mimeTypeKey]).value_or(std::vector<std::string>{});
+    if (withMimeTypes) {
+        entry.mimeTypes = lines.mimeTypes();
     }
     return entry;
+}
+
+std::optional<DesktopEntry> readDesktopEntry(std::string_view text, const LocaleRanks& locales,
+                                             bool withMimeTypes) {
+    const std::optional<DesktopEntryLines> lines = scanDesktopEntry(text, locales);
+    if (!lines) {
+        return std::nullopt;
+    }
+    return decodeDesktopEntry(*lines, withMimeTypes);
 }
 
 } // namespace orvane::xdg

@@ -2,6 +2,7 @@
 
 #include "platform/name_set.h"
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -40,8 +41,26 @@ struct DesktopEntry {
     std::vector<std::string> mimeTypes; // as written; read only where asked for
 };
 
-// Reads a desktop file in one pass, picking out only the keys above; nothing where the file
-// does not parse.
+// The lines of the keys above as the file writes them, still escaped: views into its text,
+// found in one pass. Where a folder is read without its cache, most files are wanted for
+// their MimeType alone, and only those that claim a type asked about are decoded whole.
+struct DesktopEntryLines {
+    bool startsWithDesktopEntry = false;
+    // Type, TryExec, Exec, Path, Hidden, Name, MimeType: the last line of each.
+    std::array<std::optional<std::string_view>, 7> values;
+    // The Name translations, by rank.
+    std::vector<std::optional<std::string_view>> translations;
+
+    [[nodiscard]] bool hidden() const;
+    [[nodiscard]] std::vector<std::string> mimeTypes() const;
+};
+
+// Nothing where the file does not parse.
+std::optional<DesktopEntryLines> scanDesktopEntry(std::string_view text,
+                                                  const LocaleRanks& locales);
+DesktopEntry decodeDesktopEntry(const DesktopEntryLines& lines, bool withMimeTypes);
+
+// Both in one: nothing where the file does not parse.
 std::optional<DesktopEntry> readDesktopEntry(std::string_view text, const LocaleRanks& locales,
                                              bool withMimeTypes);
 
