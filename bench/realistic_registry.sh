@@ -3,10 +3,13 @@
 # tree, and compares orvane's listing with the GIO reference program's for sample files of
 # common types, under three locales.
 #
-#   realistic_registry.sh [--build DIR] [--cache DIR] [--keep DIR]
+#   realistic_registry.sh [--build DIR] [--reference 2.86|2.74] [--cache DIR] [--keep DIR]
 #
 #   --build DIR   where orvane and tests/gio_reference are (default: the first of build/ci,
 #                 build/release, build-*/ that has each)
+#   --reference V which GLib answers: 2.86 (default; tests/gio_reference, built from the
+#                 release in ../shared/reference) or 2.74 (tests/gio_reference_274, the
+#                 system's GLib, as Debian 12 ships it)
 #   --cache DIR   where the downloaded .deb files are kept between runs (default: TREE/debs)
 #   --keep DIR    build the tree in DIR and leave it there (bench/run.sh times on it); DIR/env
 #                 holds the hermetic environment, DIR/samples.list the sample files
@@ -43,10 +46,11 @@ missing_programs=(ristretto xarchiver)
 # A marker that makes a --keep directory safe to empty on the next run.
 marker=.orvane-realistic-registry
 
-build_dir="" cache_dir="" keep_dir=""
+build_dir="" cache_dir="" keep_dir="" glib_version=2.86
 while (($#)); do
     case $1 in
     --build) build_dir=$2; shift 2 ;;
+    --reference) glib_version=$2; shift 2 ;;
     --cache) cache_dir=$2; shift 2 ;;
     --keep) keep_dir=$2; shift 2 ;;
     -h | --help) awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "$0"; exit 0 ;;
@@ -67,9 +71,14 @@ find_binary() {
     done
 }
 orvane=$(find_binary orvane)
-reference=$(find_binary tests/gio_reference)
+case $glib_version in
+2.86) reference_target=gio_reference ;;
+2.74) reference_target=gio_reference_274 ;;
+*) echo "unknown reference: $glib_version (2.86 or 2.74)" >&2; exit 2 ;;
+esac
+reference=$(find_binary "tests/$reference_target")
 if [[ -z $reference ]]; then
-    echo "no tests/gio_reference in ${build_dir:-any build directory}: build the target gio_reference" >&2
+    echo "no tests/$reference_target in ${build_dir:-any build directory}: build the target $reference_target" >&2
     exit 2
 fi
 
@@ -329,7 +338,7 @@ compare_all() {
 }
 
 echo "orvane: ${orvane:-missing, so only the GIO side runs}"
-echo "gio_reference: $reference"
+echo "reference (GLib $glib_version): $reference"
 compare_all "en_US" LANG=en_US.UTF-8
 compare_all "de_DE, LANGUAGE=fr:de" LANG=de_DE.UTF-8 LANGUAGE=fr:de
 # A locale with a country and a modifier: Name[sr@latin] is reached only by dropping the country.
