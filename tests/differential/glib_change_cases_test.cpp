@@ -1,5 +1,6 @@
 #include "tests/differential/registry_case.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,7 +15,7 @@ namespace {
 
 // An executable that does nothing, at `relative` in the tree; returns its path.
 std::string programAt(const XdgTree& xdg, const std::string& relative) {
-    const std::string path = xdg.tree.write(relative, "#!/bin/sh\nexit 0\n");
+    std::string path = xdg.tree.write(relative, "#!/bin/sh\nexit 0\n");
     std::filesystem::permissions(path, std::filesystem::perms::owner_all |
                                            std::filesystem::perms::group_read |
                                            std::filesystem::perms::group_exec);
