@@ -300,6 +300,12 @@ const RegistryCase cases[] = {
                                 {{"LANG", "C.UTF-8"}});
      },
      "2.84", true},
+    {"Name[C.UTF-8] is still tried with LANG=C.UTF-8, before the search stops at C",
+     [](XdgTree& xdg, Environment& environment) {
+         return localizedEditor(xdg, environment,
+                                "Name=Editor\nName[C]=Editor C\nName[C.UTF-8]=Editor UTF-8\n",
+                                {{"LANG", "C.UTF-8"}});
+     }},
     {"Name[C] is not used where no translation matches",
      [](XdgTree& xdg, Environment& environment) {
          return localizedEditor(xdg, environment,
