@@ -3,11 +3,13 @@
 # tree, and compares orvane's listing with the GIO reference program's for sample files of
 # common types, under three locales.
 #
-#   realistic_registry.sh [--build DIR] [--reference PATH] [--cache DIR] [--keep DIR]
+#   realistic_registry.sh [--build DIR] [--reference 2.86|2.74|PATH] [--cache DIR] [--keep DIR]
 #
 #   --build DIR   where orvane and tests/gio_reference are (default: the first of build/ci,
 #                 build/release, build-*/ that has each)
-#   --reference PATH  the GIO reference program (default: tests/gio_reference of the above)
+#   --reference V which GLib answers: 2.86 (default; tests/gio_reference, built from the
+#                 release in ../shared/reference), 2.74 (tests/gio_reference_274, the
+#                 system's GLib, as Debian 12 ships it), or the path of a reference program
 #   --cache DIR   where the downloaded .deb files are kept between runs (default: TREE/debs)
 #   --keep DIR    build the tree in DIR and leave it there (bench/run.sh times on it); DIR/env
 #                 holds the hermetic environment, DIR/samples.list the sample files
@@ -44,11 +46,11 @@ missing_programs=(ristretto xarchiver)
 # A marker that makes a --keep directory safe to empty on the next run.
 marker=.orvane-realistic-registry
 
-build_dir="" reference="" cache_dir="" keep_dir=""
+build_dir="" cache_dir="" keep_dir="" glib_version=2.86
 while (($#)); do
     case $1 in
     --build) build_dir=$2; shift 2 ;;
-    --reference) reference=$2; shift 2 ;;
+    --reference) glib_version=$2; shift 2 ;;
     --cache) cache_dir=$2; shift 2 ;;
     --keep) keep_dir=$2; shift 2 ;;
     -h | --help) awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "$0"; exit 0 ;;
@@ -69,17 +71,19 @@ find_binary() {
     done
 }
 orvane=$(find_binary orvane)
-if [[ -n $reference ]]; then
-    if [[ ! -x $reference || ! -f $reference ]]; then
-        echo "no reference program at $reference" >&2
+case $glib_version in
+2.86) reference=$(find_binary tests/gio_reference) ;;
+2.74) reference=$(find_binary tests/gio_reference_274) ;;
+*)
+    if [[ ! -x $glib_version || ! -f $glib_version ]]; then
+        echo "no reference program at $glib_version (2.86, 2.74 or a path)" >&2
         exit 2
     fi
-    reference=$(cd "$(dirname "$reference")" && echo "$PWD/$(basename "$reference")")
-else
-    reference=$(find_binary tests/gio_reference)
-fi
+    reference=$(cd "$(dirname "$glib_version")" && echo "$PWD/$(basename "$glib_version")")
+    ;;
+esac
 if [[ -z $reference ]]; then
-    echo "no tests/gio_reference in ${build_dir:-any build directory}: build the target gio_reference" >&2
+    echo "no reference program for GLib $glib_version in ${build_dir:-any build directory}: build the targets gio_reference and gio_reference_274" >&2
     exit 2
 fi
 
@@ -339,7 +343,7 @@ compare_all() {
 }
 
 echo "orvane: ${orvane:-missing, so only the GIO side runs}"
-echo "gio_reference: $reference"
+echo "reference (GLib $glib_version): $reference"
 compare_all "en_US" LANG=en_US.UTF-8
 compare_all "de_DE, LANGUAGE=fr:de" LANG=de_DE.UTF-8 LANGUAGE=fr:de
 # A locale with a country and a modifier: Name[sr@latin] is reached only by dropping the country.

@@ -43,6 +43,9 @@ struct Sample {
 
 std::vector<Sample> samples() {
     const std::string elfHeader = bytes({0x7f, 'E', 'L', 'F', 2, 1, 1, 0}) + std::string(8, '\0');
+    std::string dtsHd(6000, '\0');
+    dtsHd.replace(0, 4, "\x7f\xfe\x80\x01", 4);
+    dtsHd.replace(5004, 4, "\x64\x58\x20\x25", 4);
     std::string tar(512, '\0');
     tar.replace(0, 9, "file.txt\0", 9);
     tar.replace(257, 8, "ustar  \0", 8);
@@ -104,6 +107,12 @@ std::vector<Sample> samples() {
         {"control-within-128-bytes", std::string(127, 'a') + "\x01", "early.txt", "early.ts"},
         {"binary-blob", bytes({0, 1, 2, 3, 0xfe, 0xff, 0x10, 0x80}), "blob.bin", "blob.txt"},
         {"text-past-the-cap", std::string(5000, 'a') + "\x01", "long.txt", "long.ts"},
+        // A form feed leaves the verdict to the full text check, which reads 16 KiB.
+        {"nul-past-4-kib", "\f" + std::string(5000, 'a') + std::string(1, '\0'), "late.txt",
+         "late.png"},
+        {"nul-past-16-kib", "\f" + std::string(16383, 'a') + std::string(1, '\0'), "later.txt",
+         "later.png"},
+        {"dts-hd-sync-past-4-kib", dtsHd, "track.dtshd", "track.png"},
     };
 }
 

@@ -1,37 +1,13 @@
-#include "tests/support/process.h"
-#include "tests/support/xdg_tree.h"
+#include "tests/differential/registry_case.h"
 
-#include <cctype>
-#include <gtest/gtest.h>
 #include <string>
-#include <string_view>
 
 // Runs GIO's answer (the reference program) and orvane on the same tree, file and environment,
 // and compares the two outputs byte for byte.
 namespace orvane::testing {
 namespace {
 
-std::string textFile(const XdgTree& xdg) {
-    return xdg.tree.write("notes.txt", "some notes\n");
-}
-
-// Two text editors in the system data folder, "a" and "b", for the cases about the default.
-void twoEditors(const XdgTree& xdg) {
-    xdg.addApplication(xdg.systemData, "a.desktop", "Editor A", "text/plain;");
-    xdg.addApplication(xdg.systemData, "b.desktop", "Editor B", "text/plain;");
-}
-
-struct Case {
-    const char* sentence;
-    // Builds the tree (and adds to the environment); returns the file to ask about.
-    std::string (*build)(XdgTree& xdg, Environment& environment);
-};
-
-void PrintTo(const Case& c, std::ostream* out) {
-    *out << c.sentence;
-}
-
-const Case cases[] = {
+const RegistryCase cases[] = {
     {"a default in the user mimeapps.list comes first",
      [](XdgTree& xdg, Environment&) {
          twoEditors(xdg);
@@ -359,13 +335,6 @@ const Case cases[] = {
          environment["LANGUAGE"] = "es:de:fr";
          return textFile(xdg);
      }},
-    {"a name for the C locale is shown where no translation matches",
-     [](XdgTree& xdg, Environment& environment) {
-         xdg.addApplication(xdg.systemData, "a.desktop", "Editor", "text/plain;",
-                            "Name[C]=Editor C\nName[fr]=Éditeur\n");
-         environment["LANG"] = "de_DE.UTF-8";
-         return textFile(xdg);
-     }},
     {"a PATH that is not set is the C library's default",
      [](XdgTree& xdg, Environment& environment) {
          xdg.addApplication(xdg.systemData, "sh.desktop", "Shell Editor", "text/plain;",
@@ -434,44 +403,12 @@ const Case cases[] = {
          twoEditors(xdg);
          return xdg.tree.path("missing.txt");
      }},
-    {"an empty file is text/plain whatever its name",
-     [](XdgTree& xdg, Environment&) {
-         twoEditors(xdg);
-         xdg.addApplication(xdg.systemData, "viewer.desktop", "Viewer", "image/png;");
-         return xdg.tree.write("empty.png", "");
-     }},
-};
-
-// "a default in ..." gives "ADefaultIn...": a test name gtest accepts.
-std::string testName(std::string_view sentence) {
-    std::string name;
-    bool upper = true;
-    for (const char c : sentence) {
-        if (std::isalnum(static_cast<unsigned char>(c)) == 0) {
-            upper = true;
-            continue;
-        }
-        name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
-        upper = false;
-    }
-    return name;
-}
-
-class DifferentialRegistry : public ::testing::TestWithParam<Case> {
-  protected:
-    void SetUp() override {
-        if (!fixtureToolsInstalled()) {
-            return;
-        }
-        xdg.compileMime();
-        environment = xdg.environment();
-    }
-
-    XdgTree xdg;
-    Environment environment;
 };
 
 TEST_P(DifferentialRegistry, OrvaneAnswersAsGio) {
+    if (GetParam().pending) {
+        GTEST_SKIP() << "waits for the desktop-file reader";
+    }
     const std::string file = GetParam().build(xdg, environment);
     xdg.indexApplications();
 
@@ -486,10 +423,7 @@ TEST_P(DifferentialRegistry, OrvaneAnswersAsGio) {
     EXPECT_EQ(orvane.err, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DifferentialRegistry, ::testing::ValuesIn(cases),
-                         [](const ::testing::TestParamInfo<Case>& row) {
-                             return testName(row.param.sentence);
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, DifferentialRegistry, ::testing::ValuesIn(cases), caseName);
 
 } // namespace
 } // namespace orvane::testing

@@ -11,11 +11,12 @@ namespace orvane::xdg {
 namespace {
 
 // GIO sniffs at most this many bytes however far the database's magic reaches, and this
-// many where the database has no magic at all.
-constexpr std::size_t kSniffCap = 4096;
+// many where the database has no magic at all: enough for the disk-image and DTS-HD rules.
+constexpr std::size_t kSniffCap = 16384;
 // A magic match at least this sure decides even against every type of the name.
 constexpr unsigned kDecisivePriority = 80;
-// Data that was read but is empty sniffs as this type, as sure as any match can be.
+// An empty regular file, and data that was read but is empty, are this type; as sniffed data
+// it is as sure as any match can be.
 constexpr std::string_view kEmptyType = "application/x-zerosize";
 constexpr unsigned kEmptyPriority = 100;
 
@@ -144,9 +145,9 @@ std::optional<std::string> contentTypeOfFile(const std::string& path,
         // 2. Anything but a regular file is typed by its kind and never opened.
         type = *kind;
     } else if (statusKnown && S_ISREG(status.st_mode) && status.st_size == 0) {
-        // 3. An empty file is a new text file; /proc files, which claim size 0, are never
-        //    read.
-        type = kTextType;
+        // 3. An empty file is of the empty type whatever its name, and is not read: /proc
+        //    files, which claim size 0, never are.
+        type = kEmptyType;
     } else {
         // 4. The name decides alone where it matches exactly one type; otherwise the first
         //    bytes are sniffed. A file that cannot be read is left to its name.

@@ -3,6 +3,7 @@
 #include "platform/xdg/mime/magic_matcher.h"
 #include "platform/xdg/mime/suffix_tree.h"
 
+#include <algorithm>
 #include <fnmatch.h>
 
 namespace orvane::xdg {
@@ -139,16 +140,17 @@ platform::Result<MimeCache> MimeCache::open(std::span<const std::byte> bytes) {
         return magic.error();
     }
     auto matchCount = reader.readCard32(*magic, "N_MATCHES");
-    auto maxExtent = reader.readCard32(std::uint64_t{*magic} + 4, "MAX_EXTENT", 0, kMaxMagicExtent);
+    auto maxExtent = reader.readCard32(std::uint64_t{*magic} + 4, "MAX_EXTENT");
     auto firstMatch = reader.readCard32(std::uint64_t{*magic} + 8, "FIRST_MATCH_OFFSET");
     if (!matchCount || !maxExtent || !firstMatch) {
-        return platform::Error{"mime.cache magic header is out of bounds or out of range"};
+        return platform::Error{"mime.cache magic header is out of bounds"};
     }
     if (!reader.readBytes(*firstMatch, std::uint64_t{*matchCount} * kMagicEntrySize, "N_MATCHES")) {
         return platform::Error{"mime.cache magic entries are out of bounds"};
     }
     cache.magic_ = List{*matchCount, *firstMatch};
-    cache.maxExtent_ = *maxExtent;
+    // An extent past any sensible one costs its rules only the bytes they would not see.
+    cache.maxExtent_ = std::min(*maxExtent, kMaxMagicExtent);
     return cache;
 }
 

@@ -13,8 +13,8 @@
 
 namespace orvane::xdg {
 
-// The most bytes of a file a cache may ask to sniff: the freedesktop.org rules look at about
-// 18 KiB, so a cache that wants more than this of every file is malformed.
+// The most bytes of a file a cache's magic is taken to reach: the freedesktop.org rules look
+// at about 18 KiB. A cache that claims more is still used, as GIO uses it, with this extent.
 inline constexpr std::uint32_t kMaxMagicExtent = 1U << 20;
 // The deepest nesting of magic matchlets: the freedesktop.org rules nest five deep.
 inline constexpr std::size_t kMaxMagicDepth = 32;

@@ -37,11 +37,13 @@ constexpr uid_t kNobody = 65534;
 // What a child reports where it could not drop its privileges.
 constexpr std::string_view kCannotDrop = "(cannot drop privileges)";
 // GIO's sniffing cap, past which content is never seen.
-constexpr std::size_t kSniffCap = 4096;
+constexpr std::size_t kSniffCap = 16384;
+// Where GIO sniffed up to before it read 16 KiB.
+constexpr std::size_t kOldSniffCap = 4096;
 
 // One package for most cases: a picture type found by name and by magic, magic of priority 80
-// and 79, magic that reaches past the sniffing cap, a name with three types (weights 60, 50,
-// 40; the second derives from the picture, the third is text), and launchers.
+// and 79, magic that reaches past 4 KiB and past the sniffing cap, a name with three types
+// (weights 60, 50, 40; the second derives from the picture, the third is text), and launchers.
 constexpr std::string_view kMainTypes = R"(
   <mime-type type="image/x-orvane-picture">
     <glob pattern="*.pic"/>
@@ -55,6 +57,9 @@ constexpr std::string_view kMainTypes = R"(
   </mime-type>
   <mime-type type="application/x-orvane-deep">
     <magic priority="50"><match type="string" offset="0:6000" value="DEEP"/></magic>
+  </mime-type>
+  <mime-type type="application/x-orvane-abyss">
+    <magic priority="50"><match type="string" offset="0:20000" value="ABYSS"/></magic>
   </mime-type>
   <mime-type type="application/x-orvane-alpha"><glob pattern="*.dual" weight="60"/></mime-type>
   <mime-type type="image/x-orvane-beta">
@@ -202,7 +207,8 @@ struct ContentCase {
 };
 
 TEST_F(FileTypeTest, RegularFilesAreTypedByNameThenContent) {
-    const std::string text4k(kSniffCap, 'a');
+    const std::string text4k(kOldSniffCap, 'a');
+    const std::string text16k(kSniffCap, 'a');
     const std::vector<ContentCase> cases = {
         {"a name with one glob decides without reading", "photo.pic", "not a picture\x01",
          "image/x-orvane-picture"},
@@ -227,8 +233,12 @@ TEST_F(FileTypeTest, RegularFilesAreTypedByNameThenContent) {
          std::string(127, 'a') + "\x01", "application/octet-stream"},
         {"a control byte past the first 128 bytes leaves text text", "late",
          std::string(128, 'a') + "\x01", "text/plain"},
-        {"an empty file is plain text whatever its name", "empty.pic", "", "text/plain"},
-        {"an empty file with several globs is plain text too", "empty.dual", "", "text/plain"},
+        {"an empty file is of the empty type whatever its name", "empty.pic", "",
+         "application/x-zerosize"},
+        {"an empty file with several globs is of the empty type too", "empty.dual", "",
+         "application/x-zerosize"},
+        {"an empty file with a text name is of the empty type too", "empty.txt", "",
+         "application/x-zerosize"},
         {"several globs: the first whose type derives from the sniffed one", "photo.dual",
          "PIC!data", "image/x-orvane-beta"},
         {"several globs and text content: the first text type", "notes.dual", "plain words\n",
@@ -246,8 +256,16 @@ TEST_F(FileTypeTest, RegularFilesAreTypedByNameThenContent) {
         {"a .desktop name makes a launcher", "app.desktop", "anything", "application/x-desktop"},
         {"magic within the first 4096 bytes is seen", "near", "    DEEP",
          "application/x-orvane-deep"},
-        {"magic and binary bytes past the first 4096 bytes are not seen", "far",
-         text4k + "DEEP\x01", "text/plain"},
+        {"magic past the first 4096 bytes is seen", "far", text4k + "DEEP\x01",
+         "application/x-orvane-deep"},
+        {"after a form feed, a NUL past the first 4096 bytes makes content binary", "late-nul",
+         "\f" + std::string(5000, 'a') + std::string(1, '\0'), "application/octet-stream"},
+        {"after a form feed, a NUL past the sniffing cap is not seen", "past-nul",
+         "\f" + text16k + std::string(1, '\0'), "text/plain"},
+        {"magic that ends at the sniffing cap is seen", "deepest", text16k.substr(5) + "ABYSS",
+         "application/x-orvane-abyss"},
+        {"magic and binary bytes past the sniffing cap are not seen", "abyss",
+         text16k + "ABYSS\x01", "text/plain"},
         {"a type that no cache calls an alias stays as named", "thing.old", "x",
          "application/x-orvane-old"},
     };
@@ -433,7 +451,8 @@ TEST_F(FileTypeTest, ReadingNeverHangsNorRunsAway) {
     std::vector<Case> cases = {
         {"a FIFO without a writer is never opened", fifo, "inode/fifo"},
         {"an endless device is never opened", "/dev/zero", "inode/chardevice"},
-        {"a /proc file, which claims size 0, is not read", "/proc/self/status", "text/plain"},
+        {"a /proc file, which claims size 0, is not read", "/proc/self/status",
+         "application/x-zerosize"},
     };
     if (const std::optional<std::string> sysFile = emptyReadingSysFile()) {
         cases.push_back(

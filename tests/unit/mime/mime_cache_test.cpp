@@ -149,9 +149,7 @@ TEST_F(MimeCacheTest, TheHeaderDecidesWhetherTheCacheOpens) {
          [](CacheBytes& b) { setCard32(b, card32At(b, 16), 0x00ffffff); }, false},
         {"Magic entries past the end are refused.",
          [](CacheBytes& b) { setCard32(b, card32At(b, 24), 0x00ffffff); }, false},
-        {"A magic extent past the largest sniffed is refused.",
-         [](CacheBytes& b) { setCard32(b, card32At(b, 24) + 4, kMaxMagicExtent + 1); }, false},
-        {"The largest magic extent allowed opens.",
+        {"The largest magic extent opens.",
          [](CacheBytes& b) { setCard32(b, card32At(b, 24) + 4, kMaxMagicExtent); }, true},
     };
     for (const HeaderCase& row : cases) {
@@ -163,6 +161,22 @@ TEST_F(MimeCacheTest, TheHeaderDecidesWhetherTheCacheOpens) {
             EXPECT_EQ(answersOf(databaseOf({&bytes, &backup})), backupAnswers)
                 << "a refused cache is skipped whole";
         }
+    }
+}
+
+// GIO reads a bounded prefix whatever extent a cache claims, and uses the cache: so does orvane,
+// with the extent cut to its limit, instead of losing the cache's globs, aliases and parents.
+TEST_F(MimeCacheTest, AMagicExtentPastTheLimitIsClampedAndTheCacheUsed) {
+    std::string expected = answersOf(databaseOf({&intact, &backup}));
+    expected.replace(expected.rfind("extent "), std::string::npos,
+                     "extent " + std::to_string(kMaxMagicExtent) + "\n");
+    for (const std::uint32_t extent :
+         {kMaxMagicExtent + 1, std::uint32_t{0x80000000}, UINT32_MAX}) {
+        SCOPED_TRACE(extent);
+        CacheBytes bytes = intact;
+        setCard32(bytes, card32At(bytes, 24) + 4, extent);
+        ASSERT_TRUE(MimeCache::open(bytes).ok());
+        EXPECT_EQ(answersOf(databaseOf({&bytes, &backup})), expected);
     }
 }
 
