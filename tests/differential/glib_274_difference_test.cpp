@@ -23,9 +23,6 @@ TEST_P(DifferentialRegistry, DiffersFromGlib274OnlyWhereGlibChanged) {
                                << current.out << "GLib 2.74: " << old;
     }
 
-    if (row.pending) {
-        GTEST_SKIP() << "waits for the desktop-file reader";
-    }
     const RunResult orvane = run(ORVANE_BINARY, {file}, environment);
     EXPECT_EQ(orvane.exitStatus, 0) << orvane;
     if (row.changedIn != nullptr) {

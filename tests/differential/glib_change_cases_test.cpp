@@ -220,7 +220,7 @@ const RegistryCase cases[] = {
                        "[Default Applications]\ntext/plain=tool.desktop\n");
          return withEditor(xdg, "tool.desktop", "Name=Tool\nExec=tool %f\nPath=" + folder + "\n");
      },
-     "2.76", true},
+     "2.76"},
     {"the TryExec program is looked for in the Path folder",
      [](XdgTree& xdg, Environment&) {
          const std::string folder = xdg.tree.mkdir("opt/tool");
@@ -228,13 +228,13 @@ const RegistryCase cases[] = {
          return withEditor(xdg, "tool.desktop",
                            "Name=Tool\nTryExec=tool\nExec=app %f\nPath=" + folder + "\n");
      },
-     "2.76", true},
+     "2.76"},
     {"a relative Exec with a slash not found from the working folder is looked for on PATH",
      [](XdgTree& xdg, Environment&) {
          programAt(xdg, "bin/tools/helper");
          return withEditor(xdg, "helper.desktop", "Name=Helper\nExec=tools/helper %f\n");
      },
-     "2.76", true},
+     "2.76"},
     {"with a Path key, ./program is resolved against Path",
      [](XdgTree& xdg, Environment&) {
          const std::string folder = xdg.tree.mkdir("opt/game");
@@ -242,7 +242,7 @@ const RegistryCase cases[] = {
          return withEditor(xdg, "game.desktop",
                            "Name=Game\nExec=./start %f\nPath=" + folder + "\n");
      },
-     "2.76", true},
+     "2.76"},
     {"a program in the Path folder that is missing leaves the application out",
      [](XdgTree& xdg, Environment&) {
          const std::string folder = xdg.tree.mkdir("opt/tool");
@@ -259,7 +259,7 @@ const RegistryCase cases[] = {
      [](XdgTree& xdg, Environment&) {
          return withEditor(xdg, "foo.desktop", "Name=Foo\\qBar\nExec=app %f\n");
      },
-     "2.80", true},
+     "2.80"},
     {"a translation with an invalid escape is skipped for the next locale or the plain Name",
      [](XdgTree& xdg, Environment& environment) {
          environment["LANG"] = "de_DE.UTF-8";
@@ -272,22 +272,22 @@ const RegistryCase cases[] = {
                                            "MimeType=text/plain;\n"));
          return textFile(xdg);
      },
-     "2.80", true},
+     "2.80"},
     {"an Exec with an invalid escape is not checked, so the application is listed",
      [](XdgTree& xdg, Environment&) {
          return withEditor(xdg, "odd.desktop", "Name=Odd\nExec=no-such\\qprogram %f\n");
      },
-     "2.80", true},
+     "2.80"},
     {"a TryExec with an invalid escape is not checked, so the application is listed",
      [](XdgTree& xdg, Environment&) {
          return withEditor(xdg, "odd.desktop", "Name=Odd\nTryExec=no-such\\qprogram\nExec=app\n");
      },
-     "2.80", true},
+     "2.80"},
     {"a Name ending in a lone backslash cannot be read",
      [](XdgTree& xdg, Environment&) {
          return withEditor(xdg, "trailing.desktop", "Name=Trailing\\\nExec=app %f\n");
      },
-     "2.78", true},
+     "2.78"},
     {"a Name with the escapes GLib knows is read unescaped",
      [](XdgTree& xdg, Environment&) {
          return withEditor(xdg, "escaped.desktop", "Name=Tab\\tSpace\\sSlash\\\\\nExec=app %f\n");
@@ -299,7 +299,7 @@ const RegistryCase cases[] = {
          return localizedEditor(xdg, environment, "Name=Editor\nName[C]=Editor C\n",
                                 {{"LANG", "C.UTF-8"}});
      },
-     "2.84", true},
+     "2.84"},
     {"Name[C.UTF-8] is still tried with LANG=C.UTF-8, before the search stops at C",
      [](XdgTree& xdg, Environment& environment) {
          return localizedEditor(xdg, environment,
@@ -313,13 +313,13 @@ const RegistryCase cases[] = {
                                 "diteur\n",
                                 {{"LANG", "de_DE.UTF-8"}});
      },
-     "2.84", true},
+     "2.84"},
     {"LANGUAGE=C:de stops at C, before German",
      [](XdgTree& xdg, Environment& environment) {
          return localizedEditor(xdg, environment, "Name=Editor\nName[de]=Bearbeiter\n",
                                 {{"LANG", "de_DE.UTF-8"}, {"LANGUAGE", "C:de"}});
      },
-     "2.84", true},
+     "2.84"},
 
     // Language names through locale.alias.
     {"LANG=no_NO is Norwegian Bokmal through locale.alias",
@@ -328,13 +328,13 @@ const RegistryCase cases[] = {
                                 "Name=Editor\nName[no]=Norsk\nName[nb]=Redigering\n",
                                 {{"LANG", "no_NO"}});
      },
-     nullptr, true},
+     nullptr},
     {"LANG=deutsch is German through locale.alias",
      [](XdgTree& xdg, Environment& environment) {
          return localizedEditor(xdg, environment, "Name=Editor\nName[de]=Bearbeiter\n",
                                 {{"LANG", "deutsch"}});
      },
-     nullptr, true},
+     nullptr},
     {"LANGUAGE=japanese is Japanese through locale.alias",
      [](XdgTree& xdg, Environment& environment) {
          return localizedEditor(xdg, environment,
@@ -342,7 +342,7 @@ const RegistryCase cases[] = {
                                 "\xe3\x82\xbf\n",
                                 {{"LANG", "en_US.UTF-8"}, {"LANGUAGE", "japanese"}});
      },
-     nullptr, true},
+     nullptr},
 
     // Empty LANGUAGE elements, the language "".
     {"an empty LANGUAGE element looks up Name[] in its turn",
@@ -350,19 +350,19 @@ const RegistryCase cases[] = {
          return localizedEditor(xdg, environment, "Name=Editor\nName[]=Leer\nName[de]=Bearbeiter\n",
                                 {{"LANG", "de_DE.UTF-8"}, {"LANGUAGE", "es::de"}});
      },
-     nullptr, true},
+     nullptr},
     {"a LANGUAGE that starts with a colon looks up Name[] first",
      [](XdgTree& xdg, Environment& environment) {
          return localizedEditor(xdg, environment, "Name=Editor\nName[]=Leer\nName[de]=Bearbeiter\n",
                                 {{"LANGUAGE", ":de"}});
      },
-     nullptr, true},
+     nullptr},
     {"a LANGUAGE that ends with a colon looks up Name[] last",
      [](XdgTree& xdg, Environment& environment) {
          return localizedEditor(xdg, environment, "Name=Editor\nName[]=Leer\n",
                                 {{"LANGUAGE", "fr:"}});
      },
-     nullptr, true},
+     nullptr},
 
     // Desktop-file IDs.
     {"a folder reached through a symbolic link gives its files an ID under each name",
@@ -372,14 +372,14 @@ const RegistryCase cases[] = {
          xdg.tree.symlink("real", xdg.systemData + "/applications/alias");
          return textFile(xdg);
      },
-     nullptr, true},
+     nullptr},
     {"a file named .desktop has the ID .desktop",
      [](XdgTree& xdg, Environment&) {
          twoEditors(xdg);
          xdg.addApplication(xdg.systemData, ".desktop", "Dot", "text/plain;");
          return textFile(xdg);
      },
-     nullptr, true},
+     nullptr},
 
     // mimeinfo.cache is read as a list.
     {"a hand-edited mimeinfo.cache's default and removed associations count",
@@ -396,7 +396,7 @@ const RegistryCase cases[] = {
          environment["XDG_DATA_DIRS"] = extra + ":" + environment["XDG_DATA_DIRS"];
          return textFile(xdg);
      },
-     nullptr, true},
+     nullptr},
 
     // Data folders as written.
     {"a data folder written with // or /./ gives paths as written",
@@ -407,7 +407,7 @@ const RegistryCase cases[] = {
              xdg.tree.root() + "/usr//share:" + xdg.tree.root() + "/opt/./vendor/share";
          return textFile(xdg);
      },
-     nullptr, true},
+     nullptr},
 };
 
 INSTANTIATE_TEST_SUITE_P(GlibChanges, DifferentialRegistry, ::testing::ValuesIn(cases), caseName);

@@ -19,9 +19,6 @@ struct RegistryCase {
     std::string (*build)(XdgTree& xdg, Environment& environment);
     // The GLib release whose change makes 2.74 answer otherwise, or nothing where 2.74 agrees.
     const char* changedIn = nullptr;
-    // Behaviour of the desktop-file reader that orvane does not follow yet: the case is
-    // skipped against orvane until it does, and still run between the two GLib versions.
-    bool pending = false;
 };
 
 void PrintTo(const RegistryCase& c, std::ostream* out);

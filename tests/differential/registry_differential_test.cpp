@@ -406,9 +406,6 @@ const RegistryCase cases[] = {
 };
 
 TEST_P(DifferentialRegistry, OrvaneAnswersAsGio) {
-    if (GetParam().pending) {
-        GTEST_SKIP() << "waits for the desktop-file reader";
-    }
     const std::string file = GetParam().build(xdg, environment);
     xdg.indexApplications();
 
