@@ -1,5 +1,6 @@
 #include "platform/xdg/desktop_file_dir.h"
 
+#include "platform/xdg/absent_on_failure.h"
 #include "platform/xdg/desktop/mimeapps_list.h"
 #include "platform/xdg/read_file.h"
 #include "platform/xdg/registry_limits.h"
@@ -20,11 +21,15 @@ bool newerThan(const struct timespec& a, const struct timespec& b) {
 // long list needs a lookup in the database. False where the file is missing or broken.
 bool readList(DesktopFileDir& dir, const std::string& path, ListKind kind,
               const MimeDatabase& database, const platform::NameSet& wanted) {
-    const std::optional<FileText> text = readSmallFile(path, maxListSize);
-    if (!text) {
-        return false;
-    }
-    std::optional<MimeAppsList> list = readMimeAppsList(text->view(), kind, wanted);
+    std::optional<MimeAppsList> list = absentWhereMemoryRunsOut(
+        [&]() -> std::optional<MimeAppsList> {
+            const std::optional<FileText> text = readSmallFile(path, maxListSize);
+            if (!text) {
+                return std::nullopt;
+            }
+            return readMimeAppsList(text->view(), kind, wanted);
+        },
+        std::optional<MimeAppsList>());
     if (!list) {
         return false;
     }
@@ -57,14 +62,18 @@ void readOwnApplications(DesktopFileDir& dir, const MimeDatabase& database,
         if (budget.desktopBytes == 0) {
             break;
         }
-        const std::optional<FileText> text =
-            readSmallFile(file.path, std::min(maxDesktopFileSize, budget.desktopBytes));
+        const std::optional<FileText> text = absentWhereMemoryRunsOut(
+            [&] {
+                return readSmallFile(file.path, std::min(maxDesktopFileSize, budget.desktopBytes));
+            },
+            std::optional<FileText>());
         if (!text) {
             continue;
         }
         budget.desktopBytes -= text->view().size();
-        const std::optional<DesktopEntryLines> lines =
-            scanDesktopEntry(text->view(), store.locales());
+        const std::optional<DesktopEntryLines> lines = absentWhereMemoryRunsOut(
+            [&] { return scanDesktopEntry(text->view(), store.locales()); },
+            std::optional<DesktopEntryLines>());
         if (!lines || lines->hidden()) {
             continue;
         }
