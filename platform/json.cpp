@@ -1,10 +1,11 @@
 #include "platform/json.h"
 
+#include "platform/number_text.h"
 #include "platform/utf8.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
+#include <optional>
 
 namespace orvane::platform {
 namespace {
@@ -72,9 +73,11 @@ std::optional<Error> append(std::string& out, const Value& value) {
         if (!std::isfinite(number)) {
             return Error{"number is not finite"};
         }
-        std::array<char, 32> buffer{};
-        const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), number);
-        out.append(buffer.data(), end);
+        const std::optional<std::string> text = numberText(number);
+        if (!text) {
+            return Error{"number cannot be written"};
+        }
+        out += *text;
         return std::nullopt;
     }
     case Value::Kind::List: {
