@@ -5,16 +5,22 @@
 
 namespace orvane::platform {
 
-// A URL naming a file-system location, held as a normalised absolute path: no "." segments,
-// no repeated slashes, and no trailing slash but for "/" itself. ".." is kept as written.
+// A URL naming a file-system location. Made from a path, it holds it normalised and absolute:
+// no "." segments, no repeated slashes, and no trailing slash but for "/" itself. ".." is kept
+// as written.
 class FileUrl {
   public:
     // A relative path is made absolute against the working directory.
     static FileUrl fromPath(std::string_view path);
     static FileUrl fromPath(std::string_view path, std::string_view workingDirectory);
-    // A location the registry gave, absolute and with no trailing slash: kept as written, so
-    // that it reads as the desktop's own answer does, "//" and all.
+    // A location the registry gave, kept as written: on the freedesktop.org registry an
+    // absolute path with no trailing slash, so that it reads as the desktop's own answer does,
+    // "//" and all; on macOS also the text of a URL that has no path.
     static FileUrl fromRegistryPath(std::string path) { return FileUrl(std::move(path)); }
+    // The URL of the tool's argument, as this platform's registry is to be asked about it.
+    // Each backend defines it: on the freedesktop.org registry it is made as fromPath makes
+    // it; on macOS the text is kept unchanged, for fileURLWithPath: to take as it is.
+    static FileUrl fromArgument(std::string_view argument);
 
     [[nodiscard]] const std::string& path() const { return path_; }
     [[nodiscard]] std::string lastPathComponent() const;

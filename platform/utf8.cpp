@@ -74,4 +74,34 @@ bool isValidUtf8(std::string_view bytes) {
     return true;
 }
 
+std::string utf8FromUtf16(std::u16string_view units) {
+    std::string out;
+    out.reserve(units.size());
+    const auto byte = [&out](std::uint32_t value) { out += static_cast<char>(value); };
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        std::uint32_t code = units[i];
+        const bool high = code >= 0xD800 && code <= 0xDBFF;
+        if (high && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+            code = 0x10000 + ((code - 0xD800) << 10U) + (units[i + 1] - 0xDC00U);
+            ++i;
+        }
+        if (code < 0x80) {
+            byte(code);
+        } else if (code < 0x800) {
+            byte(0xC0U | (code >> 6U));
+            byte(0x80U | (code & 0x3FU));
+        } else if (code < 0x10000) {
+            byte(0xE0U | (code >> 12U));
+            byte(0x80U | ((code >> 6U) & 0x3FU));
+            byte(0x80U | (code & 0x3FU));
+        } else {
+            byte(0xF0U | (code >> 18U));
+            byte(0x80U | ((code >> 12U) & 0x3FU));
+            byte(0x80U | ((code >> 6U) & 0x3FU));
+            byte(0x80U | (code & 0x3FU));
+        }
+    }
+    return out;
+}
+
 } // namespace orvane::platform

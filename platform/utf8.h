@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace orvane::platform {
@@ -17,5 +18,10 @@ std::optional<CodePoint> decodeUtf8(std::string_view bytes);
 
 // Strict UTF-8 throughout, as decodeUtf8 reads it.
 bool isValidUtf8(std::string_view bytes);
+
+// The UTF-8 form of UTF-16 text. An unpaired surrogate has none: it is written as the three
+// bytes its code point would take, which isValidUtf8 rejects, so that such text stays text and
+// fails where validity matters rather than being taken for no text at all.
+std::string utf8FromUtf16(std::u16string_view units);
 
 } // namespace orvane::platform

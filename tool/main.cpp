@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
         return exitUsage;
     }
 
-    run::url = platform::FileUrl::fromPath(argv[1]);
+    run::url = platform::FileUrl::fromArgument(argv[1]);
     run::candidates =
         platform::Workspace::sharedWorkspace().urlsForApplicationsToOpenUrl(*run::url);
 

@@ -35,7 +35,20 @@ std::optional<Value> Bundle::objectForInfoDictionaryKey(std::string_view key) co
 
 Bundle::Bundle(std::unique_ptr<Contents> contents) : contents_(std::move(contents)) {}
 Bundle::Bundle(Bundle&&) noexcept = default;
-Bundle& Bundle::operator=(Bundle&&) noexcept = default;
-Bundle::~Bundle() = default;
+
+// A command-line tool has no pool of its own: whatever the bundle's release hands to one is
+// drained here rather than leaked.
+Bundle& Bundle::operator=(Bundle&& other) noexcept {
+    @autoreleasepool {
+        contents_ = std::move(other.contents_);
+    }
+    return *this;
+}
+
+Bundle::~Bundle() {
+    @autoreleasepool {
+        contents_.reset();
+    }
+}
 
 } // namespace orvane::platform

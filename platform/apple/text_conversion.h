@@ -3,7 +3,6 @@
 #include "platform/file_url.h"
 
 #import <Foundation/Foundation.h>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,15 +11,17 @@ namespace orvane::platform::apple {
 // The bytes as a string; nil where they are not valid UTF-8.
 NSString* stringFromUtf8(std::string_view text);
 
-// The string's UTF-8 bytes, embedded NULs included; nothing where it holds an unpaired
-// surrogate, which has no UTF-8 form.
-std::optional<std::string> utf8FromString(NSString* string);
+// The string's UTF-8 bytes, embedded NULs included. An unpaired surrogate, which has no UTF-8
+// form, comes out as bytes that are not valid UTF-8: the string is text all the same, and the
+// JSON writer is the one to refuse it.
+std::string utf8FromString(NSString* string);
 
-// The file URL of the location; nil where its path is not valid UTF-8, as no macOS file is
-// named so.
+// The file URL of the location; nil for an empty path, which fileURLWithPath: must not be
+// given, and for one that is not valid UTF-8, as no macOS file is named so.
 NSURL* urlFromFileUrl(const FileUrl& location);
 
-// The location a file URL names; nothing for a URL of another scheme.
-std::optional<FileUrl> fileUrlFromUrl(NSURL* url);
+// The location a URL of the registry names: its path, or for a URL without one (which no
+// file URL is) its text, so that every entry of the registry's answer keeps its place.
+FileUrl fileUrlFromUrl(NSURL* url);
 
 } // namespace orvane::platform::apple

@@ -1,5 +1,9 @@
 #include "platform/apple/text_conversion.h"
 
+#include "platform/utf8.h"
+
+#include <vector>
+
 namespace orvane::platform::apple {
 
 NSString* stringFromUtf8(std::string_view text) {
@@ -8,33 +12,31 @@ NSString* stringFromUtf8(std::string_view text) {
                                   encoding:NSUTF8StringEncoding];
 }
 
-std::optional<std::string> utf8FromString(NSString* string) {
-    NSData* bytes = [string dataUsingEncoding:NSUTF8StringEncoding];
-    if (bytes == nil) {
-        return std::nullopt;
+std::string utf8FromString(NSString* string) {
+    const NSUInteger length = string.length;
+    if (length == 0) {
+        return {};
     }
-    // Empty data may have no bytes pointer at all.
-    if (bytes.length == 0) {
-        return std::string();
-    }
-    return std::string(static_cast<const char*>(bytes.bytes), bytes.length);
+    // Read as UTF-16 code units, which hold any string, surrogates paired or not.
+    std::vector<unichar> units(length);
+    [string getCharacters:units.data() range:NSMakeRange(0, length)];
+    return utf8FromUtf16(std::u16string(units.begin(), units.end()));
 }
 
 NSURL* urlFromFileUrl(const FileUrl& location) {
+    if (location.path().empty()) {
+        return nil;
+    }
     NSString* path = stringFromUtf8(location.path());
     return path == nil ? nil : [NSURL fileURLWithPath:path];
 }
 
-std::optional<FileUrl> fileUrlFromUrl(NSURL* url) {
-    NSString* path = url.fileURL ? url.path : nil;
-    if (path == nil) {
-        return std::nullopt;
+FileUrl fileUrlFromUrl(NSURL* url) {
+    NSString* path = url.path;
+    if (path.length > 0) {
+        return FileUrl::fromPath(utf8FromString(path));
     }
-    std::optional<std::string> bytes = utf8FromString(path);
-    if (!bytes) {
-        return std::nullopt;
-    }
-    return FileUrl::fromPath(*bytes);
+    return FileUrl::fromRegistryPath(utf8FromString(url.absoluteString));
 }
 
 } // namespace orvane::platform::apple

@@ -38,10 +38,8 @@ Value dictionaryFrom(NSDictionary* dictionary, std::size_t depth) {
         if (![key isKindOfClass:[NSString class]]) {
             continue;
         }
-        std::optional<std::string> name = utf8FromString(key);
-        std::optional<Value> value = convert([dictionary objectForKey:key], depth + 1);
-        if (name && value) {
-            members.push_back(Member{std::move(*name), std::move(*value)});
+        if (std::optional<Value> value = convert([dictionary objectForKey:key], depth + 1)) {
+            members.push_back(Member{utf8FromString(key), std::move(*value)});
         }
     }
     return members;
@@ -52,8 +50,7 @@ std::optional<Value> convert(id object, std::size_t depth) {
         return std::nullopt;
     }
     if ([object isKindOfClass:[NSString class]]) {
-        std::optional<std::string> text = utf8FromString(object);
-        return text ? std::optional<Value>(std::move(*text)) : std::nullopt;
+        return Value(utf8FromString(object));
     }
     if ([object isKindOfClass:[NSNumber class]]) {
         NSNumber* number = object;

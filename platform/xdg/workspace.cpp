@@ -13,6 +13,12 @@ struct Workspace::Contents {
     xdg::ProcessRegistry& registry;
 };
 
+// The desktop's own lookup takes the argument against the working directory, without its "."
+// segments and extra slashes.
+FileUrl FileUrl::fromArgument(std::string_view argument) {
+    return fromPath(argument);
+}
+
 // Every workspace of the process is the same one: the process's registry.
 Workspace Workspace::sharedWorkspace() {
     return Workspace(std::make_unique<Contents>(Contents{xdg::processRegistry()}));

@@ -13,8 +13,19 @@ typedef signed char BOOL;
 typedef unsigned long NSUInteger;
 typedef NSUInteger NSStringEncoding;
 enum : NSStringEncoding { NSUTF8StringEncoding = 4 };
+typedef unsigned short unichar;
 
-#define NS_RETURNS_INNER_POINTER __attribute__((objc_returns_inner_pointer))
+typedef struct _NSRange {
+    NSUInteger location;
+    NSUInteger length;
+} NSRange;
+
+static inline NSRange NSMakeRange(NSUInteger location, NSUInteger length) {
+    NSRange range;
+    range.location = location;
+    range.length = length;
+    return range;
+}
 
 #pragma clang assume_nonnull begin
 
@@ -38,16 +49,12 @@ typedef struct {
                                     count:(NSUInteger)len;
 @end
 
-@interface NSData : NSObject
-@property(readonly) NSUInteger length;
-@property(readonly) const void* bytes NS_RETURNS_INNER_POINTER;
-@end
-
 @interface NSString : NSObject
 - (nullable instancetype)initWithBytes:(const void*)bytes
                                 length:(NSUInteger)len
                               encoding:(NSStringEncoding)encoding;
-- (nullable NSData*)dataUsingEncoding:(NSStringEncoding)encoding;
+@property(readonly) NSUInteger length;
+- (void)getCharacters:(unichar*)buffer range:(NSRange)range;
 @end
 
 @interface NSValue : NSObject
@@ -67,12 +74,13 @@ typedef struct {
 
 @interface NSURL : NSObject
 + (NSURL*)fileURLWithPath:(NSString*)path;
-@property(readonly, getter=isFileURL) BOOL fileURL;
 @property(nullable, readonly, copy) NSString* path;
+@property(nullable, readonly, copy) NSString* absoluteString;
 @end
 
 @interface NSBundle : NSObject
-- (nullable instancetype)initWithURL:(NSURL*)url;
+- (nullable instancetype)initWithURL:(NSURL*)url
+    __attribute__((availability(macos, introduced = 10.6)));
 - (nullable id)objectForInfoDictionaryKey:(NSString*)key;
 @end
 
