@@ -35,7 +35,7 @@ Value listFrom(NSArray* array, std::size_t depth) {
 Value dictionaryFrom(NSDictionary* dictionary, std::size_t depth) {
     Value::Dictionary members;
     for (id key in dictionary) {
-        if (![key isKindOfClass:[NSString class]]) {
+        if ([key isKindOfClass:[NSString class]] == NO) {
             continue;
         }
         if (std::optional<Value> value = convert([dictionary objectForKey:key], depth + 1)) {
@@ -49,17 +49,17 @@ std::optional<Value> convert(id object, std::size_t depth) {
     if (depth > maximumNesting) {
         return std::nullopt;
     }
-    if ([object isKindOfClass:[NSString class]]) {
+    if ([object isKindOfClass:[NSString class]] != NO) {
         return Value(utf8FromString(object));
     }
-    if ([object isKindOfClass:[NSNumber class]]) {
+    if ([object isKindOfClass:[NSNumber class]] != NO) {
         NSNumber* number = object;
         return isBoolean(number) ? Value(number.boolValue != NO) : Value(number.doubleValue);
     }
-    if ([object isKindOfClass:[NSArray class]]) {
+    if ([object isKindOfClass:[NSArray class]] != NO) {
         return listFrom(object, depth);
     }
-    if ([object isKindOfClass:[NSDictionary class]]) {
+    if ([object isKindOfClass:[NSDictionary class]] != NO) {
         return dictionaryFrom(object, depth);
     }
     return std::nullopt;

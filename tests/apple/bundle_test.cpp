@@ -1,5 +1,6 @@
 #include "entry/application_entry.h"
 #include "platform/bundle.h"
+#include "platform/json.h"
 #include "tests/apple/bundle_fixture.h"
 
 #include <cctype>
@@ -77,6 +78,39 @@ TEST(BundleAtUrl, NoBundleOpensWhereNothingExists) {
     const FileUrl missing = FileUrl::fromPath(directory.path() + "/Missing.app");
     EXPECT_FALSE(Bundle::withUrl(missing));
     EXPECT_EQ(*makeEntry(0, missing).member("name")->text(), "Missing");
+}
+
+// A binary Info.plist holds UTF-16 text, and with it what has no UTF-8 form. GNUstep reads an
+// Info.plist as text only, so there only a Mac shows this; the conversion itself is tested on
+// both in conversion_test.mm.
+class BinaryInfoPlist : public testing::Test {
+  protected:
+    void SetUp() override {
+#ifdef ORVANE_GNUSTEP_FOUNDATION
+        GTEST_SKIP() << "GNUstep reads an Info.plist as text only";
+#endif
+    }
+    const test::BundleDirectory directory;
+};
+
+TEST_F(BinaryInfoPlist, GivesTextOutsideAsciiAsUtf8) {
+    const std::string path = directory.addBundleWithInfoPlist(
+        "Tool.app", test::binaryPlist({{"CFBundleName", u"Caf\u00e9 \U0001F600"}}));
+    EXPECT_EQ(*makeEntry(0, FileUrl::fromPath(path)).member("name")->text(),
+              "Caf\xC3\xA9 \xF0\x9F\x98\x80");
+}
+
+// The display name is text, so it is the name: the listing cannot be written, and says so,
+// rather than show another name in its place.
+TEST_F(BinaryInfoPlist, ADisplayNameWithAnUnpairedSurrogateIsTextTheListingCannotHold) {
+    const std::string path = directory.addBundleWithInfoPlist(
+        "Tool.app", test::binaryPlist({{"CFBundleDisplayName", {u'A', char16_t{0xD800}}},
+                                       {"CFBundleName", u"Plain"}}));
+    const ApplicationEntry entry = makeEntry(0, FileUrl::fromPath(path));
+    EXPECT_EQ(*entry.member("name")->text(), "A\xED\xA0\x80");
+    const platform::Result<std::string> json = platform::writeJson(Value::List{entry});
+    ASSERT_FALSE(json.ok());
+    EXPECT_EQ(json.error().description, "text is not valid UTF-8");
 }
 
 TEST(InfoDictionaryValues, KeepTheirKinds) {

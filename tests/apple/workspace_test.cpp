@@ -34,5 +34,12 @@ TEST(SharedWorkspace, APlainTextFileHasApplicationsAtAbsolutePaths) {
     }
 }
 
+// fileURLWithPath: must not be given an empty path; an empty argument names no file.
+TEST(SharedWorkspace, AnEmptyArgumentHasNoApplications) {
+    EXPECT_TRUE(Workspace::sharedWorkspace()
+                    .urlsForApplicationsToOpenUrl(FileUrl::fromArgument(""))
+                    .empty());
+}
+
 } // namespace
 } // namespace orvane
