@@ -2,7 +2,7 @@
 
 #include "platform/xdg/absent_on_failure.h"
 #include "platform/xdg/desktop/mimeapps_list.h"
-#include "platform/xdg/read_file.h"
+#include "platform/xdg/files/read_file.h"
 #include "platform/xdg/registry_limits.h"
 
 #include <algorithm>

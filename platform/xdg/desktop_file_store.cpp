@@ -1,7 +1,7 @@
 #include "platform/xdg/desktop_file_store.h"
 
 #include "platform/xdg/absent_on_failure.h"
-#include "platform/xdg/read_file.h"
+#include "platform/xdg/files/read_file.h"
 #include "platform/xdg/registry_limits.h"
 
 #include <sys/stat.h>

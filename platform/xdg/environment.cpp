@@ -5,7 +5,7 @@
 #include "platform/xdg/applications_folder.h"
 #include "platform/xdg/desktop/language_names.h"
 #include "platform/xdg/desktop/launchability.h"
-#include "platform/xdg/read_file.h"
+#include "platform/xdg/files/read_file.h"
 #include "platform/xdg/registry_limits.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "platform/xdg/mime/file_type.h"
 
-#include "platform/xdg/read_file.h"
+#include "platform/xdg/files/read_file.h"
 
 #include <algorithm>
 #include <cerrno>

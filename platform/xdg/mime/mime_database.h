@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/xdg/mapped_file.h"
+#include "platform/xdg/files/mapped_file.h"
 
 #include <cstddef>
 #include <optional>

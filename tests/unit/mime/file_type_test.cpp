@@ -1,6 +1,6 @@
+#include "platform/xdg/files/read_file.h"
 #include "platform/xdg/mime/file_type.h"
 #include "platform/xdg/mime/mime_database.h"
-#include "platform/xdg/read_file.h"
 #include "tests/support/fixture_tools.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_tree.h"

@@ -1,4 +1,4 @@
-#include "platform/xdg/mapped_file.h"
+#include "platform/xdg/files/mapped_file.h"
 
 #include <cerrno>
 #include <cstring>

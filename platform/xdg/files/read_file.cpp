@@ -1,4 +1,4 @@
-#include "platform/xdg/read_file.h"
+#include "platform/xdg/files/read_file.h"
 
 #include <algorithm>
 #include <cerrno>
