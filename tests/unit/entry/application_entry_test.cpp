@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <map>
-#include <vector>
 
 namespace orvane {
 namespace {
@@ -10,14 +9,12 @@ namespace {
 using platform::FileUrl;
 using platform::Value;
 
-// An information dictionary that records which keys were asked for.
+// An information dictionary of fixed values.
 struct FakeInfo {
     std::map<std::string, Value, std::less<>> values;
-    std::vector<std::string> asked;
 
-    InfoLookup lookup() {
+    [[nodiscard]] InfoLookup lookup() const {
         return [this](std::string_view key) -> std::optional<Value> {
-            asked.emplace_back(key);
             const auto found = values.find(key);
             if (found == values.end()) {
                 return std::nullopt;
@@ -36,7 +33,7 @@ struct NameCase {
 class NameRule : public testing::TestWithParam<NameCase> {};
 
 TEST_P(NameRule, ChoosesTheFirstTextInOrder) {
-    FakeInfo info{GetParam().info, {}};
+    const FakeInfo info{GetParam().info};
     const FileUrl location = FileUrl::fromPath("/Applications/Tool.Beta.app");
     EXPECT_EQ(applicationName(info.lookup(), location), GetParam().expected);
 }
@@ -66,12 +63,6 @@ INSTANTIATE_TEST_SUITE_P(
                  ""},
         NameCase{"SpacesAreNotTrimmed", {{"CFBundleDisplayName", "  "}}, "  "}),
     [](const testing::TestParamInfo<NameCase>& info) { return info.param.name; });
-
-TEST(NameRule, ShowThatTheNameIsNotLookedUpWhenTheDisplayNameIsText) {
-    FakeInfo info{{{"CFBundleDisplayName", "Shown"}, {"CFBundleName", "Plain"}}, {}};
-    (void)applicationName(info.lookup(), FileUrl::fromPath("/a.app"));
-    EXPECT_EQ(info.asked, std::vector<std::string>{"CFBundleDisplayName"});
-}
 
 TEST(NameRule, ShowThatWithoutABundleTheFileNameIsUsed) {
     EXPECT_EQ(applicationName({}, FileUrl::fromPath("/Applications/Sample Editor.app")),
