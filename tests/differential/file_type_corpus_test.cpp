@@ -1,6 +1,7 @@
 #include "platform/xdg/mime/file_type.h"
 #include "platform/xdg/mime/mime_database.h"
 #include "tests/support/process.h"
+#include "tests/support/test_mime_types.h"
 #include "tests/support/xdg_tree.h"
 
 #include <cerrno>
@@ -115,36 +116,6 @@ std::vector<Sample> samples() {
         {"dts-hd-sync-past-4-kib", dtsHd, "track.dtshd", "track.png"},
     };
 }
-
-// A package for a database compiled by the test: one name with three types, magic of
-// priority 80 and 79, magic past the sniffing cap, and launchers.
-constexpr std::string_view kTestTypes = R"(
-  <mime-type type="image/x-orvane-picture">
-    <glob pattern="*.pic"/>
-    <magic priority="50"><match type="string" offset="0" value="PIC!"/></magic>
-  </mime-type>
-  <mime-type type="application/x-orvane-sure">
-    <magic priority="80"><match type="string" offset="0" value="SURE"/></magic>
-  </mime-type>
-  <mime-type type="application/x-orvane-likely">
-    <magic priority="79"><match type="string" offset="0" value="LIKE"/></magic>
-  </mime-type>
-  <mime-type type="application/x-orvane-deep">
-    <magic priority="50"><match type="string" offset="0:6000" value="DEEP"/></magic>
-  </mime-type>
-  <mime-type type="application/x-orvane-alpha"><glob pattern="*.dual" weight="60"/></mime-type>
-  <mime-type type="image/x-orvane-beta">
-    <sub-class-of type="image/x-orvane-picture"/>
-    <glob pattern="*.dual" weight="50"/>
-  </mime-type>
-  <mime-type type="text/x-orvane-gamma"><glob pattern="*.dual" weight="40"/></mime-type>
-  <mime-type type="application/x-desktop">
-    <sub-class-of type="text/plain"/>
-    <glob pattern="*.desktop"/>
-    <magic priority="50"><match type="string" offset="0:32" value="[Desktop Entry]"/></magic>
-  </mime-type>
-  <mime-type type="text/plain"><glob pattern="*.txt"/></mime-type>
-)";
 
 std::vector<Sample> testDatabaseSamples() {
     return {
@@ -286,7 +257,7 @@ TEST(FileTypeDifferential, SamplesOnATestCompiledDatabase) {
         GTEST_SKIP() << "update-mime-database is not installed (Debian package shared-mime-info)";
     }
     XdgTree xdg;
-    xdg.compileMime(mimePackage(kTestTypes));
+    xdg.compileMime(mimePackage(testMimeTypes()));
     const xdg::MimeDatabase database =
         xdg::MimeDatabase::load({xdg.dataHome, xdg.systemData, xdg.vendorData});
     std::vector<std::string> paths = writeSamples(xdg.tree, testDatabaseSamples());

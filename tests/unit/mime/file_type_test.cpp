@@ -4,6 +4,7 @@
 #include "tests/support/fixture_tools.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_tree.h"
+#include "tests/support/test_mime_types.h"
 
 #include <cerrno>
 #include <chrono>
@@ -41,39 +42,6 @@ constexpr std::size_t kSniffCap = 16384;
 // Where GIO sniffed up to before it read 16 KiB.
 constexpr std::size_t kOldSniffCap = 4096;
 
-// One package for most cases: a picture type found by name and by magic, magic of priority 80
-// and 79, magic that reaches past 4 KiB and past the sniffing cap, a name with three types
-// (weights 60, 50, 40; the second derives from the picture, the third is text), and launchers.
-constexpr std::string_view kMainTypes = R"(
-  <mime-type type="image/x-orvane-picture">
-    <glob pattern="*.pic"/>
-    <magic priority="50"><match type="string" offset="0" value="PIC!"/></magic>
-  </mime-type>
-  <mime-type type="application/x-orvane-sure">
-    <magic priority="80"><match type="string" offset="0" value="SURE"/></magic>
-  </mime-type>
-  <mime-type type="application/x-orvane-likely">
-    <magic priority="79"><match type="string" offset="0" value="LIKE"/></magic>
-  </mime-type>
-  <mime-type type="application/x-orvane-deep">
-    <magic priority="50"><match type="string" offset="0:6000" value="DEEP"/></magic>
-  </mime-type>
-  <mime-type type="application/x-orvane-abyss">
-    <magic priority="50"><match type="string" offset="0:20000" value="ABYSS"/></magic>
-  </mime-type>
-  <mime-type type="application/x-orvane-alpha"><glob pattern="*.dual" weight="60"/></mime-type>
-  <mime-type type="image/x-orvane-beta">
-    <sub-class-of type="image/x-orvane-picture"/>
-    <glob pattern="*.dual" weight="50"/>
-  </mime-type>
-  <mime-type type="text/x-orvane-gamma"><glob pattern="*.dual" weight="40"/></mime-type>
-  <mime-type type="application/x-orvane-old"><glob pattern="*.old"/></mime-type>
-  <mime-type type="application/x-desktop">
-    <sub-class-of type="text/plain"/>
-    <glob pattern="*.desktop"/>
-    <magic priority="50"><match type="string" offset="0:32" value="[Desktop Entry]"/></magic>
-  </mime-type>
-)";
 // A later data directory that calls a type of the main package an alias.
 constexpr std::string_view kAliasTypes = R"(
   <mime-type type="application/x-orvane-new"><alias type="application/x-orvane-old"/></mime-type>
@@ -102,7 +70,7 @@ std::unique_ptr<Databases> compileAll() {
     auto databases = std::make_unique<Databases>();
     const TempTree& tree = databases->tree;
     for (const auto& [dir, types] :
-         {std::pair{"main", kMainTypes}, std::pair{"aliases", kAliasTypes},
+         {std::pair{"main", testing::testMimeTypes()}, std::pair{"aliases", kAliasTypes},
           std::pair{"narrow", kNarrowTypes}, std::pair{"nomagic", kNoMagicTypes}}) {
         testing::compileMimeDatabase(tree.path(dir), testing::mimePackage(types));
     }
