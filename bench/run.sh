@@ -14,9 +14,9 @@
 #   --runs N          hyperfine's least number of runs of each command (default: 100)
 #   --count N         the generated registry's number of applications (default: 10000)
 #
-# Needs cmake, a C++ compiler, a C compiler with the static C library (libc6-dev), GIO's
-# development files, hyperfine, valgrind, strace, GNU time (/usr/bin/time), readelf
-# (binutils), and what realistic_registry.sh needs.
+# Needs cmake and ninja (the presets' generator), a C++ compiler, a C compiler with the static
+# C library (libc6-dev), GIO's development files, hyperfine, valgrind, strace, GNU time
+# (/usr/bin/time), readelf (binutils), and what realistic_registry.sh needs.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -39,9 +39,9 @@ while (($#)); do
     *) echo "unknown argument: $1" >&2; exit 2 ;;
     esac
 done
-for tool in cmake c++ cc hyperfine valgrind strace /usr/bin/time readelf python3 update-desktop-database; do
+for tool in cmake ninja c++ cc hyperfine valgrind strace /usr/bin/time readelf python3 update-desktop-database; do
     if ! command -v "$tool" >/dev/null; then
-        echo "missing: $tool (apt-get install -y hyperfine valgrind strace time cmake g++ binutils desktop-file-utils)" >&2
+        echo "missing: $tool (apt-get install -y hyperfine valgrind strace time cmake ninja-build g++ binutils desktop-file-utils)" >&2
         exit 2
     fi
 done
