@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             checkWanted(list->defaults);
             checkWanted(list->added);
             checkWanted(list->removed);
-            if (kind == ListKind::DefaultsOnly && (!list->added.empty() || !list->removed.empty())) {
+            if (kind == ListKind::DefaultsOnly &&
+                (!list->added.empty() || !list->removed.empty())) {
                 std::abort();
             }
         }
