@@ -27,11 +27,12 @@ ExitStatus writeListing(const platform::Value& value, std::FILE* out,
     return exitListed;
 }
 
-void emit(const platform::Value& value, const platform::FileHandle& errors) {
+ExitStatus emit(const platform::Value& value, const platform::FileHandle& errors) {
     const ExitStatus status = writeListing(value, stdout, errors);
-    if (status != exitListed) {
+    if (status == exitSerialisationFailed) {
         std::exit(status);
     }
+    return status;
 }
 
 } // namespace orvane

@@ -20,7 +20,9 @@ enum ExitStatus : int {
 ExitStatus writeListing(const platform::Value& value, std::FILE* out,
                         const platform::FileHandle& errors);
 
-// Prints the listing on standard output; ends the process on failure.
-void emit(const platform::Value& value, const platform::FileHandle& errors);
+// Prints the listing on standard output. A listing that cannot be serialised ends the
+// process with exitSerialisationFailed; otherwise the status is the caller's to end the run
+// with: exitListed, or exitOutputFailed where the listing could not be written.
+ExitStatus emit(const platform::Value& value, const platform::FileHandle& errors);
 
 } // namespace orvane

@@ -12,8 +12,8 @@ class FileHandle {
     static FileHandle standardError();
     explicit FileHandle(int descriptor) : descriptor_(descriptor) {}
 
-    // Writes all of the bytes in one write(2), looping only on a short write or EINTR, so a
-    // message is never interleaved with another writer's.
+    // Writes all of the bytes: one write(2) for a message as short as the tool's, and more
+    // only where the system writes less at once or a signal interrupts it.
     Result<Done> writeData(std::string_view bytes) const;
 
   private:

@@ -39,9 +39,6 @@ class Value {
     [[nodiscard]] const List* list() const { return std::get_if<List>(&data_); }
     [[nodiscard]] const Dictionary* dictionary() const { return std::get_if<Dictionary>(&data_); }
 
-    // The first member of a dictionary with this key; nothing for other kinds.
-    [[nodiscard]] const Value* member(std::string_view key) const;
-
     friend bool operator==(const Value&, const Value&);
 
   private:

@@ -16,7 +16,8 @@ namespace orvane::run {
 std::optional<platform::FileHandle> stderr;
 std::optional<platform::FileUrl> url;
 std::vector<platform::FileUrl> candidates;
-std::vector<ApplicationEntry> payload;
+// The list of ApplicationEntry values, one per candidate in the same order.
+std::optional<platform::Value> payload;
 } // namespace orvane::run
 
 int main(int argc, char** argv) {
@@ -33,10 +34,12 @@ int main(int argc, char** argv) {
     run::candidates =
         platform::Workspace::sharedWorkspace().urlsForApplicationsToOpenUrl(*run::url);
 
+    platform::Value::List entries;
+    entries.reserve(run::candidates.size());
     for (std::size_t position = 0; position < run::candidates.size(); ++position) {
-        run::payload.push_back(makeEntry(position, run::candidates[position]));
+        entries.push_back(makeEntry(position, run::candidates[position]));
     }
+    run::payload = platform::Value(std::move(entries));
 
-    emit(platform::Value::List(run::payload), *run::stderr);
-    return exitListed;
+    return emit(*run::payload, *run::stderr);
 }

@@ -2,6 +2,7 @@
 #include "platform/bundle.h"
 #include "platform/json.h"
 #include "tests/apple/bundle_fixture.h"
+#include "tests/support/value_member.h"
 
 #include <cctype>
 #include <gtest/gtest.h>
@@ -22,20 +23,20 @@ struct NameCase {
     const char* expected;
 };
 
-class NameRule : public testing::TestWithParam<NameCase> {};
+class NameRule : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(NameRule, NamesTheApplicationFromItsBundle) {
     const test::BundleDirectory directory;
     const std::string path = directory.addBundle(GetParam().bundleName, GetParam().members);
     const ApplicationEntry entry = makeEntry(0, FileUrl::fromPath(path));
-    ASSERT_NE(entry.member("name"), nullptr);
-    ASSERT_NE(entry.member("name")->text(), nullptr);
-    EXPECT_EQ(*entry.member("name")->text(), GetParam().expected);
+    ASSERT_NE(orvane::testing::memberOf(entry, "name"), nullptr);
+    ASSERT_NE(orvane::testing::memberOf(entry, "name")->text(), nullptr);
+    EXPECT_EQ(*orvane::testing::memberOf(entry, "name")->text(), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Bundles, NameRule,
-    testing::Values(
+    ::testing::Values(
         NameCase{"the display name wins over the bundle name", "Tool.app",
                  "<key>CFBundleDisplayName</key><string>Shown</string>"
                  "<key>CFBundleName</key><string>Plain</string>",
@@ -59,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "Caf\xC3\xA9 \xE2\x86\x92"},
         NameCase{"no name keys leave the file name without its last extension", "Tool.Beta.app",
                  "<key>CFBundleIdentifier</key><string>x.y</string>", "Tool.Beta"}),
-    [](const testing::TestParamInfo<NameCase>& info) {
+    [](const ::testing::TestParamInfo<NameCase>& info) {
         std::string name;
         for (const char* c = info.param.rule; *c != '\0'; ++c) {
             name += std::isalnum(static_cast<unsigned char>(*c)) != 0 ? *c : '_';
@@ -70,20 +71,21 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(NameRuleWithoutInformation, ADirectoryWithoutInfoPlistIsNamedByItsFileName) {
     const test::BundleDirectory directory;
     const std::string path = directory.addDirectory("Bare.app");
-    EXPECT_EQ(*makeEntry(0, FileUrl::fromPath(path)).member("name")->text(), "Bare");
+    EXPECT_EQ(*orvane::testing::memberOf(makeEntry(0, FileUrl::fromPath(path)), "name")->text(),
+              "Bare");
 }
 
 TEST(BundleAtUrl, NoBundleOpensWhereNothingExists) {
     const test::BundleDirectory directory;
     const FileUrl missing = FileUrl::fromPath(directory.path() + "/Missing.app");
     EXPECT_FALSE(Bundle::withUrl(missing));
-    EXPECT_EQ(*makeEntry(0, missing).member("name")->text(), "Missing");
+    EXPECT_EQ(*orvane::testing::memberOf(makeEntry(0, missing), "name")->text(), "Missing");
 }
 
 // A binary Info.plist holds UTF-16 text, and with it what has no UTF-8 form. GNUstep reads an
 // Info.plist as text only, so there only a Mac shows this; the conversion itself is tested on
 // both in conversion_test.mm.
-class BinaryInfoPlist : public testing::Test {
+class BinaryInfoPlist : public ::testing::Test {
   protected:
     void SetUp() override {
 #ifdef ORVANE_GNUSTEP_FOUNDATION
@@ -96,7 +98,7 @@ class BinaryInfoPlist : public testing::Test {
 TEST_F(BinaryInfoPlist, GivesTextOutsideAsciiAsUtf8) {
     const std::string path = directory.addBundleWithInfoPlist(
         "Tool.app", test::binaryPlist({{"CFBundleName", u"Caf\u00e9 \U0001F600"}}));
-    EXPECT_EQ(*makeEntry(0, FileUrl::fromPath(path)).member("name")->text(),
+    EXPECT_EQ(*orvane::testing::memberOf(makeEntry(0, FileUrl::fromPath(path)), "name")->text(),
               "Caf\xC3\xA9 \xF0\x9F\x98\x80");
 }
 
@@ -107,7 +109,7 @@ TEST_F(BinaryInfoPlist, ADisplayNameWithAnUnpairedSurrogateIsTextTheListingCanno
         "Tool.app", test::binaryPlist({{"CFBundleDisplayName", {u'A', char16_t{0xD800}}},
                                        {"CFBundleName", u"Plain"}}));
     const ApplicationEntry entry = makeEntry(0, FileUrl::fromPath(path));
-    EXPECT_EQ(*entry.member("name")->text(), "A\xED\xA0\x80");
+    EXPECT_EQ(*orvane::testing::memberOf(entry, "name")->text(), "A\xED\xA0\x80");
     const platform::Result<std::string> json = platform::writeJson(Value::List{entry});
     ASSERT_FALSE(json.ok());
     EXPECT_EQ(json.error().description, "text is not valid UTF-8");

@@ -151,33 +151,33 @@ std::optional<std::string> contentTypeOfFile(const std::string& path,
     } else {
         // 4. The name decides alone where it matches exactly one type; otherwise the first
         //    bytes are sniffed. A file that cannot be read is left to its name.
-        const std::string_view name = baseName(path);
-        const std::vector<std::string> named = nameTypes(name, database);
-        if (named.size() == 1) {
-            type = named.front();
-        } else {
-            const std::size_t extent = database.maxExtent();
-            const std::size_t limit = extent == 0 ? kSniffCap : std::min(extent, kSniffCap);
-            const platform::Result<std::vector<std::byte>> prefix = readFilePrefix(path, limit);
-            std::optional<Bytes> data;
-            if (prefix) {
-                data = Bytes(*prefix);
-            }
-            type = decide(named, !name.empty(), data, database);
-        }
+        type = guessContentType(
+            baseName(path),
+            [&path](std::size_t limit) -> std::optional<std::vector<std::byte>> {
+                platform::Result<std::vector<std::byte>> prefix = readFilePrefix(path, limit);
+                if (!prefix) {
+                    return std::nullopt;
+                }
+                return std::move(prefix).value();
+            },
+            database);
     }
 
     // 5. The canonical name, where one cache calls the type an alias of another.
     return database.unalias(type);
 }
 
-std::string guessContentType(std::string_view fileName, std::optional<Bytes> data,
+std::string guessContentType(std::string_view fileName, const ContentReader& readContent,
                              const MimeDatabase& database) {
     const std::vector<std::string> named = nameTypes(fileName, database);
     if (named.size() == 1) {
         return named.front();
     }
-    return decide(named, !fileName.empty(), data, database);
+    const std::size_t extent = database.maxExtent();
+    const std::optional<std::vector<std::byte>> data =
+        readContent(extent == 0 ? kSniffCap : std::min(extent, kSniffCap));
+    return decide(named, !fileName.empty(),
+                  data ? std::optional<Bytes>(Bytes(*data)) : std::nullopt, database);
 }
 
 } // namespace orvane::xdg

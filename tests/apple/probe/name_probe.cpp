@@ -1,6 +1,7 @@
 // Prints the name that the tool gives the application at the path in its first argument, with
 // a line break. Further arguments are left to Foundation, such as -AppleLanguages "(fr)".
 #include "entry/application_entry.h"
+#include "tests/support/value_member.h"
 
 #include <cstdio>
 
@@ -11,6 +12,6 @@ int main(int argc, char** argv) {
     }
     const orvane::ApplicationEntry entry =
         orvane::makeEntry(0, orvane::platform::FileUrl::fromPath(argv[1]));
-    std::printf("%s\n", entry.member("name")->text()->c_str());
+    std::printf("%s\n", orvane::testing::memberOf(entry, "name")->text()->c_str());
     return 0;
 }

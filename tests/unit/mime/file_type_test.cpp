@@ -292,11 +292,14 @@ TEST_F(FileTypeTest, GuessingFromNameAndBytes) {
         {"without a name or bytes: unknown", "", std::nullopt, "application/octet-stream"},
     };
     for (const Case& row : cases) {
-        std::optional<std::span<const std::byte>> data;
-        if (row.data) {
-            data = bytesOf(*row.data);
-        }
-        EXPECT_EQ(guessContentType(row.name, data, main()), row.expected) << row.sentence;
+        const ContentReader read = [&row](std::size_t) -> std::optional<std::vector<std::byte>> {
+            if (!row.data) {
+                return std::nullopt;
+            }
+            const std::span<const std::byte> bytes = bytesOf(*row.data);
+            return std::vector<std::byte>(bytes.begin(), bytes.end());
+        };
+        EXPECT_EQ(guessContentType(row.name, read, main()), row.expected) << row.sentence;
     }
 }
 
