@@ -60,9 +60,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "Caf\xC3\xA9 \xE2\x86\x92"},
         NameCase{"no name keys leave the file name without its last extension", "Tool.Beta.app",
                  "<key>CFBundleIdentifier</key><string>x.y</string>", "Tool.Beta"}),
-    [](const ::testing::TestParamInfo<NameCase>& info) {
+    [](const ::testing::TestParamInfo<NameCase>& row) {
         std::string name;
-        for (const char* c = info.param.rule; *c != '\0'; ++c) {
+        for (const char* c = row.param.rule; *c != '\0'; ++c) {
             name += std::isalnum(static_cast<unsigned char>(*c)) != 0 ? *c : '_';
         }
         return name;

@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
                                {u'A', char16_t{0xD800}, u'B'},
                                "A\xED\xA0\x80"
                                "B"}),
-    [](const testing::TestParamInfo<StringCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<StringCase>& row) { return row.param.name; });
 
 TEST(StringToText, AnUnpairedSurrogateReachesTheWriterAndFailsThere) {
     @autoreleasepool {
@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         UrlCase{"AnotherSchemeWithoutAPath", "https://example.org", "https://example.org"},
         UrlCase{"AUrlThatIsNotHierarchical", "mailto:someone@example.org",
                 "mailto:someone@example.org"}),
-    [](const testing::TestParamInfo<UrlCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<UrlCase>& row) { return row.param.name; });
 
 TEST(ArgumentUrl, KeepsTheArgumentAsWritten) {
     for (const char* argument : {"notes.txt/", "./a//b", "../x", "relative name.txt", ""}) {

@@ -145,8 +145,8 @@ TEST_P(GnustepToolEmpty, ListsNothing) {
 INSTANTIATE_TEST_SUITE_P(Arguments, GnustepToolEmpty,
                          ::testing::Values(EmptyCase{"AFileThatDoesNotExist", "/none.txt"},
                                            EmptyCase{"AnEmptyArgument", ""}),
-                         [](const ::testing::TestParamInfo<EmptyCase>& info) {
-                             return info.param.name;
+                         [](const ::testing::TestParamInfo<EmptyCase>& row) {
+                             return row.param.name;
                          });
 
 TEST_F(GnustepTool, ArgumentsAfterThePathAreIgnored) {

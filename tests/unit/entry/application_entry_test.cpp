@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"CFBundleDisplayName", ""}, {"CFBundleName", "Plain"}},
                  ""},
         NameCase{"SpacesAreNotTrimmed", {{"CFBundleDisplayName", "  "}}, "  "}),
-    [](const testing::TestParamInfo<NameCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<NameCase>& row) { return row.param.name; });
 
 TEST(NameRule, ShowThatWithoutABundleTheFileNameIsUsed) {
     EXPECT_EQ(applicationName({}, FileUrl::fromPath("/Applications/Sample Editor.app")),

@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
         UrlCase{"ADotInAFolderIsNoExtension", "/opt/app.d/editor", "/opt/app.d/editor", "editor",
                 "editor"},
         UrlCase{"TheRootStaysTheRoot", "/", "/", "/", "/"}),
-    [](const testing::TestParamInfo<UrlCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<UrlCase>& row) { return row.param.name; });
 
 TEST(FileUrl, ShowThatARelativePathUsesTheWorkingDirectory) {
     const FileUrl url = FileUrl::fromPath("some file.txt");

@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"TheSmallestDouble", 5e-324, "5e-324"},
                       NumberCase{"TheLargestDouble", std::numeric_limits<double>::max(),
                                  "1.7976931348623157e+308"}),
-    [](const ::testing::TestParamInfo<NumberCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<NumberCase>& row) { return row.param.name; });
 
 // Any finite double, written, is a JSON number that reads back as itself.
 TEST(JsonNumberSweep, EveryDoubleReadsBackAsItself) {

@@ -42,9 +42,9 @@ INSTANTIATE_TEST_SUITE_P(
         JsonCase{"Nested values have no white space",
                  Value::List{Value::Dictionary{{"a", Value::List{Value(1), Value("x")}}}},
                  R"([{"a":[1,"x"]}])"}),
-    [](const testing::TestParamInfo<JsonCase>& info) {
+    [](const testing::TestParamInfo<JsonCase>& row) {
         std::string name;
-        for (const char c : std::string(info.param.name)) {
+        for (const char c : std::string(row.param.name)) {
             if (std::isalnum(static_cast<unsigned char>(c)) != 0) {
                 name += c;
             }
@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 Value::List{Value("ok"), Value::List{Value(std::string("\xFE"))}}},
                     FailureCase{"NotANumber", Value(std::nan(""))},
                     FailureCase{"Infinity", Value(std::numeric_limits<double>::infinity())}),
-    [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<FailureCase>& row) { return row.param.name; });
 
 } // namespace
 } // namespace orvane::platform

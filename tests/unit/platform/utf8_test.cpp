@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "\xED\xA0\xBD\xF0\x9F\x98\x80", false},
         Utf16Case{"ALowSurrogateBeforeAHighOne", std::u16string{char16_t{0xDE00}, char16_t{0xD83D}},
                   "\xED\xB8\x80\xED\xA0\xBD", false}),
-    [](const testing::TestParamInfo<Utf16Case>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<Utf16Case>& row) { return row.param.name; });
 
 } // namespace
 } // namespace orvane::platform

@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LanguageCase{"PosixIsANameLikeAnyOther",
                                  {{"LC_ALL", "POSIX"}, {"LANG", "de_DE"}},
                                  {"POSIX", "C"}}),
-    [](const testing::TestParamInfo<LanguageCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<LanguageCase>& row) { return row.param.name; });
 
 TEST(Environment, ShowThatLanguagesGoThroughTheLocaleAliases) {
     const std::string aliases = "# comment\n"
