@@ -44,8 +44,7 @@ class KeyFileReader {
   private:
     bool readLine(std::string_view line);
     bool openGroup(std::string_view line);
-    bool readPair(std::string_view text, std::size_t equals, std::size_t firstBracket,
-                  std::string_view line);
+    bool readPair(std::string_view line);
 
     std::string_view rest_;
     bool hasNul_;
