@@ -1,6 +1,7 @@
 #include "platform/xdg/desktop_file_dir.h"
 
 #include "platform/xdg/absent_on_failure.h"
+#include "platform/xdg/desktop/key_value.h"
 #include "platform/xdg/desktop/mimeapps_list.h"
 #include "platform/xdg/files/read_file.h"
 #include "platform/xdg/registry_limits.h"
@@ -77,24 +78,29 @@ void readOwnApplications(DesktopFileDir& dir, const MimeDatabase& database,
         if (!lines || lines->hidden()) {
             continue;
         }
-        bool claimsAny = false;
-        platform::NameSet seen;
-        for (const std::string& listed : lines->mimeTypes()) {
-            if (!wanted.contains(listed)) {
-                continue;
-            }
-            std::string type = database.unalias(listed);
-            if (!seen.insert(type).second) {
-                continue;
-            }
+        // Most files claim none of the wanted types, and are done with once that is seen. A
+        // type is claimed once however often the line names it: at most one entry per type
+        // asked about.
+        std::vector<std::string> claimed;
+        if (const std::optional<std::string_view> mimeTypes = lines->mimeTypeLine()) {
+            forEachListElement(*mimeTypes, [&](std::string_view listed) {
+                if (!wanted.contains(listed)) {
+                    return;
+                }
+                std::string type = database.unalias(listed);
+                if (std::find(claimed.begin(), claimed.end(), type) == claimed.end()) {
+                    claimed.push_back(std::move(type));
+                }
+            });
+        }
+        for (std::string& type : claimed) {
             const auto [slot, added] = claims.try_emplace(type);
             if (added) {
-                order.push_back(type);
+                order.push_back(std::move(type));
             }
             slot->second.push_back(file.id);
-            claimsAny = true;
         }
-        if (claimsAny) {
+        if (!claimed.empty()) {
             store.remember(file.path, decodeDesktopEntry(*lines, false));
         }
     }
