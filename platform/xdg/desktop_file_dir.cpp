@@ -21,10 +21,11 @@ bool newerThan(const struct timespec& a, const struct timespec& b) {
 // name types as written; `wanted` holds every name of the types asked about, so no key of a
 // long list needs a lookup in the database. False where the file is missing or broken.
 bool readList(DesktopFileDir& dir, const std::string& path, ListKind kind,
-              const MimeDatabase& database, const platform::NameSet& wanted) {
+              const MimeDatabase& database, const platform::NameSet& wanted,
+              const ReadCheck& check = {}) {
     std::optional<MimeAppsList> list = absentWhereMemoryRunsOut(
         [&]() -> std::optional<MimeAppsList> {
-            const std::optional<FileText> text = readSmallFile(path, maxListSize);
+            const std::optional<FileText> text = readSmallFile(path, maxListSize, nullptr, check);
             if (!text) {
                 return std::nullopt;
             }
@@ -115,12 +116,11 @@ void readOwnApplications(DesktopFileDir& dir, const MimeDatabase& database,
 // what counts: it is written to a temporary file and renamed into place, which stamps the
 // folder and the cache's change time at once, while its modification time is a little
 // older than the folder's.
-bool cacheIsFresh(const DesktopFileDir& dir, const std::string& cachePath, WalkBudget& budget) {
-    struct stat cache {};
-    if (::stat(cachePath.c_str(), &cache) != 0) {
-        return false;
-    }
-    const std::optional<struct timespec> newest = newestFolderTime(dir.path, budget);
+// The walk keeps the names of the folder itself, for the look-ups by ID that follow.
+bool cacheIsFresh(DesktopFileDir& dir, const struct stat& folder, const struct stat& cache,
+                  WalkBudget& budget) {
+    const std::optional<struct timespec> newest =
+        newestFolderTime(dir.path, budget, &folder, &dir.knownNames);
     return newest && !newerThan(*newest, cache.st_ctim);
 }
 
@@ -145,10 +145,13 @@ DesktopFileDir readDir(std::string path, bool holdsApplications, const Environme
     }
     // The older name of a defaults-only list, still honoured in data directories.
     readList(dir, dir.path + "/defaults.list", ListKind::DefaultsOnly, database, wanted);
-    // Where the cache is up to date it stands for the desktop files, read like the lists.
-    const std::string cachePath = dir.path + "/mimeinfo.cache";
-    if (cacheIsFresh(dir, cachePath, budget) &&
-        readList(dir, cachePath, ListKind::MimeInfoCache, database, wanted)) {
+    // Where the cache is up to date it stands for the desktop files, read like the lists. Its
+    // change time is the one of the file opened for reading it.
+    const auto fresh = [&](const struct stat& cache) {
+        return cacheIsFresh(dir, folder, cache, budget);
+    };
+    if (readList(dir, dir.path + "/mimeinfo.cache", ListKind::MimeInfoCache, database, wanted,
+                 fresh)) {
         return dir;
     }
     readOwnApplications(dir, database, wanted, store, budget);
