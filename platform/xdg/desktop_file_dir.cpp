@@ -17,21 +17,13 @@ bool newerThan(const struct timespec& a, const struct timespec& b) {
     return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
 }
 
-// Adds what one mimeapps.list-style file says of the wanted types to the directory. Keys
+// Adds what one mimeapps.list-style text says of the wanted types to the directory. Keys
 // name types as written; `wanted` holds every name of the types asked about, so no key of a
-// long list needs a lookup in the database. False where the file is missing or broken.
-bool readList(DesktopFileDir& dir, const std::string& path, ListKind kind,
-              const MimeDatabase& database, const platform::NameSet& wanted,
-              const ReadCheck& check = {}) {
+// long list needs a lookup in the database. False where the text does not parse.
+bool applyList(DesktopFileDir& dir, std::string_view text, ListKind kind,
+               const MimeDatabase& database, const platform::NameSet& wanted) {
     std::optional<MimeAppsList> list = absentWhereMemoryRunsOut(
-        [&]() -> std::optional<MimeAppsList> {
-            const std::optional<FileText> text = readSmallFile(path, maxListSize, nullptr, check);
-            if (!text) {
-                return std::nullopt;
-            }
-            return readMimeAppsList(text->view(), kind, wanted);
-        },
-        std::optional<MimeAppsList>());
+        [&] { return readMimeAppsList(text, kind, wanted); }, std::optional<MimeAppsList>());
     if (!list) {
         return false;
     }
@@ -50,6 +42,25 @@ bool readList(DesktopFileDir& dir, const std::string& path, ListKind kind,
         tweaksOf(association.type).defaults.expand(std::move(association.ids), IdList{});
     }
     return true;
+}
+
+// The text of a list or cache; where memory runs out on the way, the file counts as absent.
+std::optional<FileText> readListFile(const std::string& path, const ReadCheck& check = {}) {
+    return absentWhereMemoryRunsOut(
+        [&] { return readSmallFile(path, maxListSize, nullptr, check); },
+        std::optional<FileText>());
+}
+
+// The list `name` in the directory, where it is there and parses. A folder whose names the
+// walk kept is not asked for a file that it lacks.
+void readList(DesktopFileDir& dir, std::string_view name, ListKind kind,
+              const MimeDatabase& database, const platform::NameSet& wanted) {
+    if (dir.knownNames && !dir.knownNames->mayHold(name)) {
+        return;
+    }
+    if (const std::optional<FileText> text = readListFile(dir.path + "/" + std::string(name))) {
+        applyList(dir, text->view(), kind, database, wanted);
+    }
 }
 
 // The directory's own applications for the wanted types, from its desktop files, in order of
@@ -135,23 +146,26 @@ DesktopFileDir readDir(std::string path, bool holdsApplications, const Environme
         return dir;
     }
     dir.holdsApplications = holdsApplications;
-    for (const std::string& desktop : environment.desktops) {
-        readList(dir, dir.path + "/" + desktop + "-mimeapps.list", ListKind::DefaultsOnly, database,
-                 wanted);
+    // Where the cache is up to date it stands for the desktop files, read like the lists. Its
+    // freshness is judged first, on the file opened for reading it, as the walk that judges it
+    // also tells which lists the folder lacks; it counts after them.
+    std::optional<FileText> cache;
+    if (holdsApplications) {
+        const auto fresh = [&](const struct stat& cacheFile) {
+            return cacheIsFresh(dir, folder, cacheFile, budget);
+        };
+        cache = readListFile(dir.path + "/mimeinfo.cache", fresh);
     }
-    readList(dir, dir.path + "/mimeapps.list", ListKind::MimeApps, database, wanted);
+    for (const std::string& desktop : environment.desktops) {
+        readList(dir, desktop + "-mimeapps.list", ListKind::DefaultsOnly, database, wanted);
+    }
+    readList(dir, "mimeapps.list", ListKind::MimeApps, database, wanted);
     if (!holdsApplications) {
         return dir;
     }
     // The older name of a defaults-only list, still honoured in data directories.
-    readList(dir, dir.path + "/defaults.list", ListKind::DefaultsOnly, database, wanted);
-    // Where the cache is up to date it stands for the desktop files, read like the lists. Its
-    // change time is the one of the file opened for reading it.
-    const auto fresh = [&](const struct stat& cache) {
-        return cacheIsFresh(dir, folder, cache, budget);
-    };
-    if (readList(dir, dir.path + "/mimeinfo.cache", ListKind::MimeInfoCache, database, wanted,
-                 fresh)) {
+    readList(dir, "defaults.list", ListKind::DefaultsOnly, database, wanted);
+    if (cache && applyList(dir, cache->view(), ListKind::MimeInfoCache, database, wanted)) {
         return dir;
     }
     readOwnApplications(dir, database, wanted, store, budget);
