@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <dirent.h>
+#include <numeric>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -246,18 +247,25 @@ std::vector<FolderEntry> desktopFilesBelow(const std::string& folder, WalkBudget
     walk(
         folder, nullptr, budget, nullptr, [](const struct stat&) {},
         [&files](std::string_view prefix, std::string_view name, const std::string& in) {
-            std::string id = std::string(prefix) + std::string(name);
+            std::string id;
+            id.reserve(prefix.size() + name.size());
+            id.append(prefix).append(name);
             if (platform::isValidUtf8(id)) {
                 files.push_back({std::move(id), joinPath(in, name)});
             }
         });
-    std::sort(files.begin(), files.end(),
-              [](const FolderEntry& a, const FolderEntry& b) { return a.id < b.id; });
+    // Sorted by position, as moving two strings per step costs far more than comparing IDs.
+    std::vector<std::size_t> order(files.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::sort(order.begin(), order.end(),
+              [&files](std::size_t a, std::size_t b) { return files[a].id < files[b].id; });
     // An ID that two files stand for ("a-b.desktop" and "a/b.desktop") is the one the
     // lookup by ID finds, so that both ways of reading the folder agree.
     std::vector<FolderEntry> unique;
+    unique.reserve(files.size());
     bool settled = false;
-    for (FolderEntry& file : files) {
+    for (const std::size_t index : order) {
+        FolderEntry& file = files[index];
         if (unique.empty() || unique.back().id != file.id) {
             unique.push_back(std::move(file));
             settled = false;
