@@ -131,26 +131,10 @@ std::size_t skipBlanks(std::string_view line, std::size_t i) {
 
 } // namespace
 
-bool KeyFileReader::next() {
-    while (!failed_ && !rest_.empty()) {
-        const std::size_t newline = rest_.find('\n');
-        std::string_view line = rest_.substr(0, newline);
-        // Only a line that a line feed ends loses its carriage return.
-        if (newline != std::string_view::npos && line.ends_with('\r')) {
-            line.remove_suffix(1);
-        }
-        rest_.remove_prefix(newline == std::string_view::npos ? rest_.size() : newline + 1);
-        if (line.size() <= maxKeyFileLineLength && readLine(line)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // A line is read as the desktop's reader reads it, as C text: what follows a NUL byte counts
 // only where that reader looks at the whole line (the end of a group name, the Encoding).
 // True where the line is a header or a pair; a failure sets failed_.
-bool KeyFileReader::readLine(std::string_view line) {
+[[gnu::always_inline]] inline bool KeyFileReader::readLine(std::string_view line) {
     line.remove_prefix(skipBlanks(line, 0));
     // A line of blanks, a comment, or one whose text a NUL ends before it starts.
     if (line.empty() || line.front() == '#' || line.front() == '\0') {
@@ -184,7 +168,7 @@ bool KeyFileReader::openGroup(std::string_view line) {
 // A name of no '[' or ']' that does not end in a space, then an optional [locale] that ends
 // the key; blanks around the key and before the value go. Empty brackets keep them in the
 // name. False where the line is no such pair, or one that the file may not hold.
-bool KeyFileReader::readPair(std::string_view line) {
+[[gnu::always_inline]] inline bool KeyFileReader::readPair(std::string_view line) {
     if (!hasGroup_) {
         return false;
     }
@@ -230,6 +214,17 @@ bool KeyFileReader::readPair(std::string_view line) {
         value_ = beforeNul(value_);
     }
     return true;
+}
+
+bool KeyFileReader::readNextLine() {
+    const std::size_t newline = rest_.find('\n');
+    std::string_view line = rest_.substr(0, newline);
+    // Only a line that a line feed ends loses its carriage return.
+    if (newline != std::string_view::npos && line.ends_with('\r')) {
+        line.remove_suffix(1);
+    }
+    rest_.remove_prefix(newline == std::string_view::npos ? rest_.size() : newline + 1);
+    return line.size() <= maxKeyFileLineLength && readLine(line);
 }
 
 } // namespace orvane::xdg
