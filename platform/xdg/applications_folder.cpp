@@ -139,7 +139,9 @@ std::size_t KnownNames::slotOf(std::string_view name) {
     if (name.empty()) {
         return 0;
     }
-    const auto byteAt = [name](std::size_t i) { return static_cast<unsigned char>(name[i]); };
+    const auto byteAt = [name](std::size_t i) {
+        return static_cast<std::size_t>(static_cast<unsigned char>(name[i]));
+    };
     const std::size_t beforeSuffix =
         name.size() > desktopSuffix.size() ? name.size() - desktopSuffix.size() - 1 : 0;
     const std::size_t mixed = name.size() * 0x9E37U + byteAt(0) * 0x85EBU +
