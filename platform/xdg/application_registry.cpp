@@ -21,7 +21,9 @@ class IdLocator {
         if (!lookup.done) {
             lookup.done = true;
             if (dirs_[index].holdsApplications) {
-                lookup.path = findDesktopFile(dirs_[index].path, id, exists_);
+                const std::optional<KnownNames>& known = dirs_[index].knownNames;
+                lookup.path =
+                    findDesktopFile(dirs_[index].path, id, exists_, known ? &*known : nullptr);
             }
         }
         return lookup.path;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <dirent.h>
+#include <numeric>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -24,31 +25,41 @@ bool isFolder(const std::string& path, struct stat& info) {
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// One folder on the way down: its path, its ID prefix, and the folders above it.
+// One folder on the way down: its path, its ID prefix, the folders above it, and what a stat
+// of it already said (the walk asks the file system once per folder).
 struct Pending {
     std::string path;
     std::string prefix;
     std::vector<FolderId> chain;
+    std::optional<struct stat> info;
 };
 
 // The walk every use shares: calls `onFile(prefix, name, path)` for each ".desktop" name and
 // `onFolder(info)` for each folder read (the top one included). False where it stopped on
-// the budget; the top folder that cannot be opened is an empty walk.
+// the budget; the top folder that cannot be opened is an empty walk. `topNames`, where given,
+// gets the names in the top folder once it has been opened.
 template <typename OnFolder, typename OnFile>
-bool walk(const std::string& top, WalkBudget& budget, OnFolder&& onFolder, OnFile&& onFile) {
-    std::vector<Pending> pending{{top, "", {}}};
+bool walk(const std::string& top, const struct stat* topInfo, WalkBudget& budget,
+          std::optional<KnownNames>* topNames, OnFolder&& onFolder, OnFile&& onFile) {
+    std::vector<Pending> pending{{top, "", {}, {}}};
+    if (topInfo != nullptr) {
+        pending.back().info = *topInfo;
+    }
     while (!pending.empty()) {
         Pending folder = std::move(pending.back());
         pending.pop_back();
         DIR* stream = ::opendir(folder.path.c_str());
-        struct stat info {};
         if (stream == nullptr) {
             continue;
         }
-        if (::fstat(::dirfd(stream), &info) != 0) {
-            ::closedir(stream);
-            continue;
+        if (!folder.info) {
+            folder.info.emplace();
+            if (::fstat(::dirfd(stream), &*folder.info) != 0) {
+                ::closedir(stream);
+                continue;
+            }
         }
+        const struct stat& info = *folder.info;
         const FolderId id{info.st_dev, info.st_ino};
         if (std::find(folder.chain.begin(), folder.chain.end(), id) != folder.chain.end()) {
             ::closedir(stream);
@@ -56,6 +67,10 @@ bool walk(const std::string& top, WalkBudget& budget, OnFolder&& onFolder, OnFil
         }
         onFolder(info);
         folder.chain.push_back(id);
+        bool keepsNames = topNames != nullptr && folder.chain.size() == 1;
+        if (keepsNames) {
+            topNames->emplace();
+        }
         while (const struct dirent* entry = ::readdir(stream)) {
             const std::string_view name = entry->d_name;
             if (name == "." || name == "..") {
@@ -66,6 +81,9 @@ bool walk(const std::string& top, WalkBudget& budget, OnFolder&& onFolder, OnFil
                 return false;
             }
             --budget.entries;
+            if (keepsNames) {
+                keepsNames = (*topNames)->add(name);
+            }
             if (name.ends_with(desktopSuffix)) {
                 onFile(folder.prefix, name, folder.path);
                 continue;
@@ -78,8 +96,8 @@ bool walk(const std::string& top, WalkBudget& budget, OnFolder&& onFolder, OnFil
             std::string path = joinPath(folder.path, name);
             struct stat child {};
             if (isFolder(path, child)) {
-                pending.push_back(
-                    {std::move(path), folder.prefix + std::string(name) + "-", folder.chain});
+                pending.push_back({std::move(path), folder.prefix + std::string(name) + "-",
+                                   folder.chain, child});
             }
         }
         ::closedir(stream);
@@ -115,8 +133,28 @@ WalkBudget queryWalkBudget() {
     return WalkBudget{maxWalkEntries, maxDesktopBytesPerQuery};
 }
 
+// The length, and the bytes at the start, the middle and just before a ".desktop" suffix:
+// names in one folder mostly differ in some of those.
+std::size_t KnownNames::slotOf(std::string_view name) {
+    if (name.empty()) {
+        return 0;
+    }
+    const auto byteAt = [name](std::size_t i) {
+        return static_cast<std::size_t>(static_cast<unsigned char>(name[i]));
+    };
+    const std::size_t beforeSuffix =
+        name.size() > desktopSuffix.size() ? name.size() - desktopSuffix.size() - 1 : 0;
+    const std::size_t mixed = name.size() * 0x9E37U + byteAt(0) * 0x85EBU +
+                              byteAt(name.size() / 2) * 0xC2B3U + byteAt(beforeSuffix) * 0x27D5U;
+    return (mixed ^ (mixed >> 10U)) % slotCount;
+}
+
 std::optional<std::string> findDesktopFile(const std::string& folder, std::string_view id,
-                                           const ExistsAt& exists) {
+                                           const ExistsAt& exists, const KnownNames* known) {
+    // Only the top folder's names may be known: there an entry that is not listed is not there.
+    auto mayBeAtTop = [known](std::string_view name) {
+        return known == nullptr || known->mayHold(name);
+    };
     if (!id.ends_with(desktopSuffix) || id.find('/') != std::string_view::npos ||
         !platform::isValidUtf8(id)) {
         return std::nullopt;
@@ -137,7 +175,8 @@ std::optional<std::string> findDesktopFile(const std::string& folder, std::strin
             return std::nullopt;
         }
         struct stat info {};
-        if (exists ? exists(file) : ::lstat(file.c_str(), &info) == 0) {
+        const bool mayBeThere = !step.chain.empty() || mayBeAtTop(step.rest);
+        if (mayBeThere && (exists ? exists(file) : ::lstat(file.c_str(), &info) == 0)) {
             return file;
         }
         if (step.chain.size() >= maxDirectoryDepth ||
@@ -152,6 +191,9 @@ std::optional<std::string> findDesktopFile(const std::string& folder, std::strin
             const std::string_view name = step.rest.substr(0, dash);
             if (name.empty() || name == "." || name == ".." || name.ends_with(desktopSuffix) ||
                 step.rest.size() == dash + 1) {
+                continue;
+            }
+            if (step.chain.empty() && !mayBeAtTop(name)) {
                 continue;
             }
             if (++lookups > maxIdLookups) {
@@ -184,36 +226,48 @@ std::optional<std::string> findDesktopFile(const std::string& folder, std::strin
     return std::nullopt;
 }
 
-std::optional<struct timespec> newestFolderTime(const std::string& folder, WalkBudget& budget) {
+std::optional<struct timespec> newestFolderTime(const std::string& folder, WalkBudget& budget,
+                                                const struct stat* folderInfo,
+                                                std::optional<KnownNames>* topNames) {
     std::optional<struct timespec> newest;
     const bool complete = walk(
-        folder, budget,
+        folder, folderInfo, budget, topNames,
         [&newest](const struct stat& info) {
             if (!newest || newerThan(info.st_mtim, *newest)) {
                 newest = info.st_mtim;
             }
         },
         [](std::string_view, std::string_view, const std::string&) {});
+    if (topNames != nullptr && !complete) {
+        topNames->reset();
+    }
     return complete ? newest : std::nullopt;
 }
 
 std::vector<FolderEntry> desktopFilesBelow(const std::string& folder, WalkBudget& budget) {
     std::vector<FolderEntry> files;
     walk(
-        folder, budget, [](const struct stat&) {},
+        folder, nullptr, budget, nullptr, [](const struct stat&) {},
         [&files](std::string_view prefix, std::string_view name, const std::string& in) {
-            std::string id = std::string(prefix) + std::string(name);
+            std::string id;
+            id.reserve(prefix.size() + name.size());
+            id.append(prefix).append(name);
             if (platform::isValidUtf8(id)) {
                 files.push_back({std::move(id), joinPath(in, name)});
             }
         });
-    std::sort(files.begin(), files.end(),
-              [](const FolderEntry& a, const FolderEntry& b) { return a.id < b.id; });
+    // Sorted by position, as moving two strings per step costs far more than comparing IDs.
+    std::vector<std::size_t> order(files.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::sort(order.begin(), order.end(),
+              [&files](std::size_t a, std::size_t b) { return files[a].id < files[b].id; });
     // An ID that two files stand for ("a-b.desktop" and "a/b.desktop") is the one the
     // lookup by ID finds, so that both ways of reading the folder agree.
     std::vector<FolderEntry> unique;
+    unique.reserve(files.size());
     bool settled = false;
-    for (FolderEntry& file : files) {
+    for (const std::size_t index : order) {
+        FolderEntry& file = files[index];
         if (unique.empty() || unique.back().id != file.id) {
             unique.push_back(std::move(file));
             settled = false;

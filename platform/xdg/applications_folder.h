@@ -1,11 +1,13 @@
 #pragma once
 
+#include <bitset>
 #include <cstddef>
 #include <ctime>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <vector>
 
 namespace orvane::xdg {
@@ -28,18 +30,50 @@ WalkBudget queryWalkBudget();
 // way down (a link to a folder above) is not entered again, and the walk goes at most
 // maxDirectoryDepth deep.
 
+// Which names a walk found in a folder, as bits of a small table: a name whose bit is clear
+// is not there. A few bytes of each name choose its bit, so keeping a name costs no
+// allocation. Past a few hundred names most bits would be set, so a larger folder may hold
+// any name, and its names are not looked at.
+class KnownNames {
+  public:
+    // False once the folder holds too many names for any to be worth keeping.
+    bool add(std::string_view name) {
+        if (++count_ > maxNames) {
+            return false;
+        }
+        bits_.set(slotOf(name));
+        return true;
+    }
+    [[nodiscard]] bool mayHold(std::string_view name) const {
+        return count_ > maxNames || bits_.test(slotOf(name));
+    }
+
+  private:
+    static constexpr std::size_t slotCount = 1024;
+    static constexpr std::size_t maxNames = 256;
+    static std::size_t slotOf(std::string_view name);
+    std::bitset<slotCount> bits_;
+    std::size_t count_ = 0;
+};
+
 // The file of the ID: the first entry, flattest first, that the walk would give that ID.
 // Nothing where there is none, or for an ID that no walk gives (one with a '/', one that does
 // not end in ".desktop", or one that is not UTF-8).
-// `exists` tells whether anything stands at a path (by default, lstat does).
+// `exists` tells whether anything stands at a path (by default, lstat does); where the names
+// of the folder itself are `known`, a name not among them is not looked for.
 using ExistsAt = std::function<bool(const std::string& path)>;
 std::optional<std::string> findDesktopFile(const std::string& folder, std::string_view id,
-                                           const ExistsAt& exists = {});
+                                           const ExistsAt& exists = {},
+                                           const KnownNames* known = nullptr);
 
 // The newest modification time of the folder and every folder below it, for telling whether
 // its mimeinfo.cache is up to date; nothing where the folder cannot be read or the walk ran
-// out of its budget before it ended.
-std::optional<struct timespec> newestFolderTime(const std::string& folder, WalkBudget& budget);
+// out of its budget before it ended. `folderInfo` is what a stat of the folder said, where
+// the caller has one; `topNames`, where given, gets the names in the folder itself once the
+// walk has ended.
+std::optional<struct timespec> newestFolderTime(const std::string& folder, WalkBudget& budget,
+                                                const struct stat* folderInfo = nullptr,
+                                                std::optional<KnownNames>* topNames = nullptr);
 
 struct FolderEntry {
     std::string id;

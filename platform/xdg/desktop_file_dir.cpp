@@ -1,6 +1,7 @@
 #include "platform/xdg/desktop_file_dir.h"
 
 #include "platform/xdg/absent_on_failure.h"
+#include "platform/xdg/desktop/key_value.h"
 #include "platform/xdg/desktop/mimeapps_list.h"
 #include "platform/xdg/files/read_file.h"
 #include "platform/xdg/registry_limits.h"
@@ -16,20 +17,13 @@ bool newerThan(const struct timespec& a, const struct timespec& b) {
     return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
 }
 
-// Adds what one mimeapps.list-style file says of the wanted types to the directory. Keys
+// Adds what one mimeapps.list-style text says of the wanted types to the directory. Keys
 // name types as written; `wanted` holds every name of the types asked about, so no key of a
-// long list needs a lookup in the database. False where the file is missing or broken.
-bool readList(DesktopFileDir& dir, const std::string& path, ListKind kind,
-              const MimeDatabase& database, const platform::NameSet& wanted) {
+// long list needs a lookup in the database. False where the text does not parse.
+bool applyList(DesktopFileDir& dir, std::string_view text, ListKind kind,
+               const MimeDatabase& database, const platform::NameSet& wanted) {
     std::optional<MimeAppsList> list = absentWhereMemoryRunsOut(
-        [&]() -> std::optional<MimeAppsList> {
-            const std::optional<FileText> text = readSmallFile(path, maxListSize);
-            if (!text) {
-                return std::nullopt;
-            }
-            return readMimeAppsList(text->view(), kind, wanted);
-        },
-        std::optional<MimeAppsList>());
+        [&] { return readMimeAppsList(text, kind, wanted); }, std::optional<MimeAppsList>());
     if (!list) {
         return false;
     }
@@ -48,6 +42,25 @@ bool readList(DesktopFileDir& dir, const std::string& path, ListKind kind,
         tweaksOf(association.type).defaults.expand(std::move(association.ids), IdList{});
     }
     return true;
+}
+
+// The text of a list or cache; where memory runs out on the way, the file counts as absent.
+std::optional<FileText> readListFile(const std::string& path, const ReadCheck& check = {}) {
+    return absentWhereMemoryRunsOut(
+        [&] { return readSmallFile(path, maxListSize, nullptr, check); },
+        std::optional<FileText>());
+}
+
+// The list `name` in the directory, where it is there and parses. A folder whose names the
+// walk kept is not asked for a file that it lacks.
+void readList(DesktopFileDir& dir, std::string_view name, ListKind kind,
+              const MimeDatabase& database, const platform::NameSet& wanted) {
+    if (dir.knownNames && !dir.knownNames->mayHold(name)) {
+        return;
+    }
+    if (const std::optional<FileText> text = readListFile(dir.path + "/" + std::string(name))) {
+        applyList(dir, text->view(), kind, database, wanted);
+    }
 }
 
 // The directory's own applications for the wanted types, from its desktop files, in order of
@@ -77,24 +90,29 @@ void readOwnApplications(DesktopFileDir& dir, const MimeDatabase& database,
         if (!lines || lines->hidden()) {
             continue;
         }
-        bool claimsAny = false;
-        platform::NameSet seen;
-        for (const std::string& listed : lines->mimeTypes()) {
-            if (!wanted.contains(listed)) {
-                continue;
-            }
-            std::string type = database.unalias(listed);
-            if (!seen.insert(type).second) {
-                continue;
-            }
+        // Most files claim none of the wanted types, and are done with once that is seen. A
+        // type is claimed once however often the line names it: at most one entry per type
+        // asked about.
+        std::vector<std::string> claimed;
+        if (const std::optional<std::string_view> mimeTypes = lines->mimeTypeLine()) {
+            forEachListElement(*mimeTypes, [&](std::string_view listed) {
+                if (!wanted.contains(listed)) {
+                    return;
+                }
+                std::string type = database.unalias(listed);
+                if (std::find(claimed.begin(), claimed.end(), type) == claimed.end()) {
+                    claimed.push_back(std::move(type));
+                }
+            });
+        }
+        for (std::string& type : claimed) {
             const auto [slot, added] = claims.try_emplace(type);
             if (added) {
-                order.push_back(type);
+                order.push_back(std::move(type));
             }
             slot->second.push_back(file.id);
-            claimsAny = true;
         }
-        if (claimsAny) {
+        if (!claimed.empty()) {
             store.remember(file.path, decodeDesktopEntry(*lines, false));
         }
     }
@@ -109,12 +127,11 @@ void readOwnApplications(DesktopFileDir& dir, const MimeDatabase& database,
 // what counts: it is written to a temporary file and renamed into place, which stamps the
 // folder and the cache's change time at once, while its modification time is a little
 // older than the folder's.
-bool cacheIsFresh(const DesktopFileDir& dir, const std::string& cachePath, WalkBudget& budget) {
-    struct stat cache {};
-    if (::stat(cachePath.c_str(), &cache) != 0) {
-        return false;
-    }
-    const std::optional<struct timespec> newest = newestFolderTime(dir.path, budget);
+// The walk keeps the names of the folder itself, for the look-ups by ID that follow.
+bool cacheIsFresh(DesktopFileDir& dir, const struct stat& folder, const struct stat& cache,
+                  WalkBudget& budget) {
+    const std::optional<struct timespec> newest =
+        newestFolderTime(dir.path, budget, &folder, &dir.knownNames);
     return newest && !newerThan(*newest, cache.st_ctim);
 }
 
@@ -129,20 +146,26 @@ DesktopFileDir readDir(std::string path, bool holdsApplications, const Environme
         return dir;
     }
     dir.holdsApplications = holdsApplications;
-    for (const std::string& desktop : environment.desktops) {
-        readList(dir, dir.path + "/" + desktop + "-mimeapps.list", ListKind::DefaultsOnly, database,
-                 wanted);
+    // Where the cache is up to date it stands for the desktop files, read like the lists. Its
+    // freshness is judged first, on the file opened for reading it, as the walk that judges it
+    // also tells which lists the folder lacks; it counts after them.
+    std::optional<FileText> cache;
+    if (holdsApplications) {
+        const auto fresh = [&](const struct stat& cacheFile) {
+            return cacheIsFresh(dir, folder, cacheFile, budget);
+        };
+        cache = readListFile(dir.path + "/mimeinfo.cache", fresh);
     }
-    readList(dir, dir.path + "/mimeapps.list", ListKind::MimeApps, database, wanted);
+    for (const std::string& desktop : environment.desktops) {
+        readList(dir, desktop + "-mimeapps.list", ListKind::DefaultsOnly, database, wanted);
+    }
+    readList(dir, "mimeapps.list", ListKind::MimeApps, database, wanted);
     if (!holdsApplications) {
         return dir;
     }
     // The older name of a defaults-only list, still honoured in data directories.
-    readList(dir, dir.path + "/defaults.list", ListKind::DefaultsOnly, database, wanted);
-    // Where the cache is up to date it stands for the desktop files, read like the lists.
-    const std::string cachePath = dir.path + "/mimeinfo.cache";
-    if (cacheIsFresh(dir, cachePath, budget) &&
-        readList(dir, cachePath, ListKind::MimeInfoCache, database, wanted)) {
+    readList(dir, "defaults.list", ListKind::DefaultsOnly, database, wanted);
+    if (cache && applyList(dir, cache->view(), ListKind::MimeInfoCache, database, wanted)) {
         return dir;
     }
     readOwnApplications(dir, database, wanted, store, budget);

@@ -6,6 +6,7 @@
 #include "platform/xdg/environment.h"
 #include "platform/xdg/mime/mime_database.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,8 @@ struct TypeTweaks {
 struct DesktopFileDir {
     std::string path;
     bool holdsApplications = false;
+    // The names in the folder itself, where the walk that found its cache fresh kept them.
+    std::optional<KnownNames> knownNames;
     // Unaliased type to what the directory says of it; only the types asked about.
     platform::NameMap<TypeTweaks> tweaks;
 };

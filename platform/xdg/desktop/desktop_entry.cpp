@@ -18,6 +18,33 @@ constexpr std::array<std::string_view, 7> keyNames = {"Type",   "TryExec", "Exec
 // The key that an empty language name selects: the desktop asks for "Name[" + "" + "]".
 constexpr std::string_view emptyLocaleName = "Name[]";
 
+// The key a line without a locale sets, if it is one read here. Most lines of a desktop file
+// set other keys, and their first byte tells most of them apart before any comparison.
+std::optional<Key> keyNamed(std::string_view name) {
+    switch (name.front()) {
+    case 'T':
+        return name == keyNames[typeKey]      ? std::optional(typeKey)
+               : name == keyNames[tryExecKey] ? std::optional(tryExecKey)
+                                              : std::nullopt;
+    case 'E':
+        return name == keyNames[execKey] ? std::optional(execKey) : std::nullopt;
+    case 'P':
+        return name == keyNames[pathKey] ? std::optional(pathKey) : std::nullopt;
+    case 'H':
+        return name == keyNames[hiddenKey] ? std::optional(hiddenKey) : std::nullopt;
+    case 'N':
+        return name == keyNames[nameKey] ? std::optional(nameKey) : std::nullopt;
+    case 'M':
+        return name == keyNames[mimeTypeKey] ? std::optional(mimeTypeKey) : std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::size_t firstByteOf(std::string_view locale) {
+    return locale.empty() ? 0 : static_cast<unsigned char>(locale.front());
+}
+
 } // namespace
 
 LocaleRanks::LocaleRanks(const std::vector<std::string>& languageNames) {
@@ -27,10 +54,16 @@ LocaleRanks::LocaleRanks(const std::vector<std::string>& languageNames) {
         }
         // A name given twice keeps its first, better rank.
         ranks_.emplace(name, size_++);
+        firstBytes_.set(firstByteOf(name));
     }
 }
 
 std::optional<std::size_t> LocaleRanks::rankOf(std::string_view locale) const {
+    // Most translations are into languages not asked for, and their first byte rules most of
+    // them out before any hashing.
+    if (!firstBytes_.test(firstByteOf(locale))) {
+        return std::nullopt;
+    }
     const auto found = ranks_.find(locale);
     return found == ranks_.end() ? std::nullopt : std::optional<std::size_t>(found->second);
 }
@@ -38,10 +71,16 @@ std::optional<std::size_t> LocaleRanks::rankOf(std::string_view locale) const {
 std::optional<DesktopEntryLines> scanDesktopEntry(std::string_view text,
                                                   const LocaleRanks& locales) {
     DesktopEntryLines lines;
-    lines.translations.resize(locales.size());
     KeyFileReader reader(text);
     bool inDesktopEntry = false;
     bool sawGroup = false;
+    auto translate = [&lines, &locales](std::string_view locale, std::string_view value) {
+        if (const std::optional<std::size_t> rank = locales.rankOf(locale)) {
+            // Sized on the first translation that counts: most files have none.
+            lines.translations.resize(locales.size());
+            lines.translations[*rank] = value;
+        }
+    };
     while (reader.next()) {
         if (reader.openedGroup()) {
             inDesktopEntry = reader.group() == desktopGroup;
@@ -54,19 +93,14 @@ std::optional<DesktopEntryLines> scanDesktopEntry(std::string_view text,
         if (!inDesktopEntry) {
             continue;
         }
-        if (!reader.locale().empty() || reader.keyName() == emptyLocaleName) {
-            if (reader.keyName() == keyNames[nameKey] || reader.keyName() == emptyLocaleName) {
-                if (const std::optional<std::size_t> rank = locales.rankOf(reader.locale())) {
-                    lines.translations[*rank] = reader.value();
-                }
+        if (!reader.locale().empty()) {
+            if (reader.keyName() == keyNames[nameKey]) {
+                translate(reader.locale(), reader.value());
             }
-            continue;
-        }
-        for (std::size_t key = 0; key < keyNames.size(); ++key) {
-            if (reader.keyName() == keyNames[key]) {
-                lines.values[key] = reader.value();
-                break;
-            }
+        } else if (const std::optional<Key> key = keyNamed(reader.keyName())) {
+            lines.values[*key] = reader.value();
+        } else if (reader.keyName() == emptyLocaleName) {
+            translate({}, reader.value());
         }
     }
     if (reader.failed()) {
@@ -77,6 +111,10 @@ std::optional<DesktopEntryLines> scanDesktopEntry(std::string_view text,
 
 bool DesktopEntryLines::hidden() const {
     return values[hiddenKey] && decodeBoolean(*values[hiddenKey]).value_or(false);
+}
+
+std::optional<std::string_view> DesktopEntryLines::mimeTypeLine() const {
+    return values[mimeTypeKey];
 }
 
 std::vector<std::string> DesktopEntryLines::mimeTypes() const {

@@ -3,6 +3,7 @@
 #include "platform/name_set.h"
 
 #include <array>
+#include <bitset>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -22,6 +23,7 @@ class LocaleRanks {
   private:
     platform::NameMap<std::size_t> ranks_;
     std::size_t size_ = 0;
+    std::bitset<256> firstBytes_; // of the names, 0 for the empty one
 };
 
 // What the [Desktop Entry] group of a desktop file says of the application it describes:
@@ -48,10 +50,12 @@ struct DesktopEntryLines {
     bool startsWithDesktopEntry = false;
     // Type, TryExec, Exec, Path, Hidden, Name, MimeType: the last line of each.
     std::array<std::optional<std::string_view>, 7> values;
-    // The Name translations, by rank.
+    // The Name translations, by rank; empty where there is none.
     std::vector<std::optional<std::string_view>> translations;
 
     [[nodiscard]] bool hidden() const;
+    // The MimeType line as written, still escaped.
+    [[nodiscard]] std::optional<std::string_view> mimeTypeLine() const;
     [[nodiscard]] std::vector<std::string> mimeTypes() const;
 };
 

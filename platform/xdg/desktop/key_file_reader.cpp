@@ -6,14 +6,39 @@
 #include "platform/xdg/desktop/unicode_alnum.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
-#include <cstdint>
-#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace orvane::xdg {
 namespace {
 
 constexpr std::string_view requiredEncoding = "UTF-8";
+constexpr std::string_view encodingKey = "Encoding";
+
+using ByteTable = std::array<bool, 256>;
+
+template <typename Predicate> constexpr ByteTable byteTable(Predicate holds) {
+    ByteTable table{};
+    for (std::size_t byte = 0; byte < table.size(); ++byte) {
+        table[byte] = holds(static_cast<unsigned char>(byte));
+    }
+    return table;
+}
+
+// Every line of every file goes through these, so each byte costs one look-up.
+// What ends the name part of a key: '=' ends the key, '[' opens its locale, a ']' has no place
+// there, and a NUL ends the line's text.
+constexpr ByteTable keyStops =
+    byteTable([](unsigned char c) { return c == '=' || c == '[' || c == ']' || c == '\0'; });
+// The ASCII characters of a locale.
+constexpr ByteTable asciiLocaleBytes = byteTable([](unsigned char c) {
+    return c == '-' || c == '_' || c == '.' || c == '@' || (c >= '0' && c <= '9') ||
+           (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+});
 
 bool isControl(char c) {
     const auto byte = static_cast<unsigned char>(c);
@@ -22,14 +47,6 @@ bool isControl(char c) {
 
 bool isContinuationByte(char c) {
     return (static_cast<unsigned char>(c) & 0xC0U) == 0x80U;
-}
-
-bool isLocaleCharacter(char32_t c) {
-    if (c < 0x80) {
-        return c == '-' || c == '_' || c == '.' || c == '@' || (c >= '0' && c <= '9') ||
-               (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    }
-    return isLetterOrNumber(c);
 }
 
 // "[name]" followed by nothing but blanks. Bytes that continue a UTF-8 sequence are skipped
@@ -53,143 +70,84 @@ bool isGroupName(std::string_view name) {
     });
 }
 
-// The first '=' of the text (or its size), and where the first '[' or ']' before it is: eight
-// bytes at a time, as every line of every file goes through here.
-std::size_t findEquals(std::string_view text, std::size_t& firstBracket) {
-    constexpr std::uint64_t ones = 0x0101010101010101U;
-    constexpr std::uint64_t highs = 0x8080808080808080U;
-    // The high bit of each byte equal to `c`; below the lowest such byte nothing is set, so
-    // the lowest bit set marks the first match.
-    auto matches = [](std::uint64_t word, char c) {
-        const std::uint64_t x = word ^ (ones * static_cast<unsigned char>(c));
-        return (x - ones) & ~x & highs;
-    };
-    std::size_t i = 0;
-    while (i + sizeof(std::uint64_t) <= text.size()) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, text.data() + i, sizeof word);
-        if constexpr (std::endian::native != std::endian::little) {
-            break;
-        }
-        const std::uint64_t equals = matches(word, '=');
-        const std::uint64_t brackets =
-            firstBracket == std::string_view::npos ? matches(word, '[') | matches(word, ']') : 0;
-        const auto firstOf = [i](std::uint64_t mask) {
-            return i + static_cast<std::size_t>(std::countr_zero(mask)) / 8;
-        };
-        if (brackets != 0 && (equals == 0 || firstOf(brackets) < firstOf(equals))) {
-            firstBracket = firstOf(brackets);
-        }
-        if (equals != 0) {
-            return firstOf(equals);
-        }
-        i += sizeof word;
-    }
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '=') {
-            return i;
-        }
-        if ((c == '[' || c == ']') && firstBracket == std::string_view::npos) {
-            firstBracket = i;
-        }
-    }
-    return i;
-}
-
 std::string_view beforeNul(std::string_view text) {
     return text.substr(0, text.find('\0'));
 }
 
-struct KeyName {
-    std::string_view name;
-    std::string_view locale;
-};
+// Where the first byte of `keyStops` is in the line, or its size: sixteen bytes at a time
+// where the processor can, as every line of every file goes through here.
+std::size_t firstKeyStop(std::string_view line) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i equals = _mm_set1_epi8('=');
+    const __m128i open = _mm_set1_epi8('[');
+    const __m128i close = _mm_set1_epi8(']');
+    const __m128i nul = _mm_setzero_si128();
+    for (; i + sizeof(__m128i) <= line.size(); i += sizeof(__m128i)) {
+        const __m128i block =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.substr(i).data()));
+        const __m128i stops =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, equals), _mm_cmpeq_epi8(block, nul)),
+                         _mm_or_si128(_mm_cmpeq_epi8(block, open), _mm_cmpeq_epi8(block, close)));
+        if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(stops)); mask != 0) {
+            return i + static_cast<std::size_t>(std::countr_zero(mask));
+        }
+    }
+#endif
+    while (i < line.size() && !keyStops[static_cast<unsigned char>(line[i])]) {
+        ++i;
+    }
+    return i;
+}
 
-// A name of no '[' or ']' that does not end in a space, then an optional [locale] of letters,
-// digits, '-', '_', '.' and '@' that ends the key. Empty brackets keep them in the name.
-std::optional<KeyName> parseKeyName(std::string_view written, std::size_t firstBracket) {
-    const std::size_t nameEnd = std::min(firstBracket, written.size());
-    if (nameEnd == 0 || written[nameEnd - 1] == ' ') {
-        return std::nullopt;
-    }
-    if (nameEnd == written.size()) {
-        return KeyName{written, {}};
-    }
-    if (written[nameEnd] == ']') {
-        return std::nullopt;
-    }
-    std::size_t end = nameEnd + 1;
-    while (end < written.size() && written[end] != ']') {
-        const auto byte = static_cast<unsigned char>(written[end]);
-        if (byte < 0x80) {
-            if (!isLocaleCharacter(byte)) {
-                return std::nullopt;
-            }
+// The end of the locale that starts at `start`: letters and digits of any script, '-', '_',
+// '.' and '@'; nothing where a byte that is none of those comes first.
+std::size_t localeEnd(std::string_view line, std::size_t start) {
+    std::size_t end = start;
+    while (end < line.size()) {
+        const auto byte = static_cast<unsigned char>(line[end]);
+        if (asciiLocaleBytes[byte]) {
             ++end;
             continue;
         }
-        const std::optional<platform::CodePoint> c = platform::decodeUtf8(written.substr(end));
-        if (!c || !isLocaleCharacter(c->value)) {
-            return std::nullopt;
+        if (byte < 0x80) {
+            break;
+        }
+        const std::optional<platform::CodePoint> c = platform::decodeUtf8(line.substr(end));
+        if (!c || !isLetterOrNumber(c->value)) {
+            break;
         }
         end += c->length;
     }
-    if (end + 1 != written.size()) {
-        return std::nullopt;
+    return end;
+}
+
+std::size_t skipBlanks(std::string_view line, std::size_t i) {
+    while (i < line.size() && isKeyFileSpace(line[i])) {
+        ++i;
     }
-    const std::string_view locale = written.substr(nameEnd + 1, end - nameEnd - 1);
-    if (locale.empty()) {
-        return KeyName{written, {}};
-    }
-    return KeyName{written.substr(0, nameEnd), locale};
+    return i;
 }
 
 } // namespace
 
-bool KeyFileReader::next() {
-    while (!failed_ && !rest_.empty()) {
-        const std::size_t newline = rest_.find('\n');
-        std::string_view line = rest_.substr(0, newline);
-        // Only a line that a line feed ends loses its carriage return.
-        if (newline != std::string_view::npos && line.ends_with('\r')) {
-            line.remove_suffix(1);
-        }
-        rest_.remove_prefix(newline == std::string_view::npos ? rest_.size() : newline + 1);
-        if (readLine(line)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // A line is read as the desktop's reader reads it, as C text: what follows a NUL byte counts
 // only where that reader looks at the whole line (the end of a group name, the Encoding).
 // True where the line is a header or a pair; a failure sets failed_.
-bool KeyFileReader::readLine(std::string_view line) {
-    if (line.size() > maxKeyFileLineLength) {
+[[gnu::always_inline]] inline bool KeyFileReader::readLine(std::string_view line) {
+    line.remove_prefix(skipBlanks(line, 0));
+    // A line of blanks, a comment, or one whose text a NUL ends before it starts.
+    if (line.empty() || line.front() == '#' || line.front() == '\0') {
         return false;
     }
-    std::size_t start = 0;
-    while (start < line.size() && isKeyFileSpace(line[start])) {
-        ++start;
+    if (line.front() == '[') {
+        // What is not a header here cannot be a pair either: its key would start with '['.
+        const std::string_view text = hasNul_ ? beforeNul(line) : line;
+        failed_ = !isGroupHeader(text);
+        return !failed_ && openGroup(line);
     }
-    line.remove_prefix(start);
-    // Most files hold no NUL at all, and then no line needs looking through for one.
-    const std::string_view text = hasNul_ ? beforeNul(line) : line;
-    if (text.empty() || text.front() == '#') {
-        return false;
-    }
-    if (isGroupHeader(text)) {
-        return openGroup(line);
-    }
-    std::size_t firstBracket = std::string_view::npos;
-    const std::size_t equals = findEquals(text, firstBracket);
-    if (equals != text.size() && equals != 0) {
-        return readPair(text, equals, firstBracket, line);
-    }
-    failed_ = true;
-    return false;
+    failed_ = !readPair(line);
+    return !failed_;
 }
 
 bool KeyFileReader::openGroup(std::string_view line) {
@@ -207,38 +165,66 @@ bool KeyFileReader::openGroup(std::string_view line) {
     return true;
 }
 
-bool KeyFileReader::readPair(std::string_view text, std::size_t equals, std::size_t firstBracket,
-                             std::string_view line) {
+// A name of no '[' or ']' that does not end in a space, then an optional [locale] that ends
+// the key; blanks around the key and before the value go. Empty brackets keep them in the
+// name. False where the line is no such pair, or one that the file may not hold.
+[[gnu::always_inline]] inline bool KeyFileReader::readPair(std::string_view line) {
     if (!hasGroup_) {
-        failed_ = true;
         return false;
     }
-    std::size_t keyEnd = equals;
-    std::size_t valueStart = equals + 1;
-    while (keyEnd > 0 && isKeyFileSpace(text[keyEnd - 1])) {
-        --keyEnd;
-    }
-    const std::string_view written = text.substr(0, keyEnd);
-    const std::optional<KeyName> name = parseKeyName(written, firstBracket);
-    if (!name) {
-        failed_ = true;
+    const std::size_t nameEnd = firstKeyStop(line);
+    if (nameEnd == 0 || nameEnd == line.size()) {
         return false;
     }
-    while (valueStart < text.size() && isKeyFileSpace(text[valueStart])) {
-        ++valueStart;
+    std::size_t equals = nameEnd;
+    std::size_t keyEnd = nameEnd;
+    std::string_view locale;
+    if (line[nameEnd] == '[') {
+        if (line[nameEnd - 1] == ' ') {
+            return false;
+        }
+        const std::size_t close = localeEnd(line, nameEnd + 1);
+        if (close == line.size() || line[close] != ']') {
+            return false;
+        }
+        keyEnd = close + 1;
+        equals = skipBlanks(line, keyEnd);
+        locale = line.substr(nameEnd + 1, close - nameEnd - 1);
+    } else {
+        while (isKeyFileSpace(line[keyEnd - 1])) {
+            --keyEnd;
+        }
     }
+    if (equals == line.size() || line[equals] != '=') {
+        return false;
+    }
+    const std::string_view written = line.substr(0, keyEnd);
+    const std::size_t valueStart = skipBlanks(line, equals + 1);
     // Only the first group's Encoding counts, and it must be UTF-8 to the last byte.
-    if (written == "Encoding" && inFirstGroup() &&
+    if (written == encodingKey && inFirstGroup() &&
         !platform::equalsIgnoringAsciiCase(line.substr(valueStart), requiredEncoding)) {
-        failed_ = true;
         return false;
     }
     openedGroup_ = false;
     writtenKey_ = written;
-    keyName_ = name->name;
-    locale_ = name->locale;
-    value_ = text.substr(valueStart);
+    keyName_ = locale.empty() ? written : written.substr(0, nameEnd);
+    locale_ = locale;
+    value_ = line.substr(valueStart);
+    if (hasNul_) {
+        value_ = beforeNul(value_);
+    }
     return true;
+}
+
+bool KeyFileReader::readNextLine() {
+    const std::size_t newline = rest_.find('\n');
+    std::string_view line = rest_.substr(0, newline);
+    // Only a line that a line feed ends loses its carriage return.
+    if (newline != std::string_view::npos && line.ends_with('\r')) {
+        line.remove_suffix(1);
+    }
+    rest_.remove_prefix(newline == std::string_view::npos ? rest_.size() : newline + 1);
+    return line.size() <= maxKeyFileLineLength && readLine(line);
 }
 
 } // namespace orvane::xdg

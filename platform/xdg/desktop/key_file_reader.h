@@ -24,7 +24,14 @@ class KeyFileReader {
 
     // Steps to the next group header or pair; false at the end of the text and at the first
     // line that fails the file.
-    bool next();
+    bool next() {
+        while (!failed_ && !rest_.empty()) {
+            if (readNextLine()) {
+                return true;
+            }
+        }
+        return false;
+    }
 
     [[nodiscard]] bool failed() const { return failed_; }
     // Whether the line just read opened a group; otherwise it was a pair.
@@ -42,10 +49,11 @@ class KeyFileReader {
     [[nodiscard]] std::string_view value() const { return value_; }
 
   private:
+    // Reads the line that the rest of the text starts with; true where it is a header or a pair.
+    bool readNextLine();
     bool readLine(std::string_view line);
     bool openGroup(std::string_view line);
-    bool readPair(std::string_view text, std::size_t equals, std::size_t firstBracket,
-                  std::string_view line);
+    bool readPair(std::string_view line);
 
     std::string_view rest_;
     bool hasNul_;

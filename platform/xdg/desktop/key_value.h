@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/utf8.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +21,31 @@ std::optional<std::string> decodeString(std::string_view raw);
 // between two separators is kept, a trailing separator adds none. Nothing when the raw bytes
 // are not UTF-8 or hold an escape other than \s \n \t \r \\ \; or a trailing backslash.
 std::optional<std::vector<std::string>> decodeStringList(std::string_view raw);
+
+// Calls `each` with every element of the list as decodeStringList gives it, as a view into
+// `raw` where the value holds no escape (MimeType lines seldom do); false, without a call,
+// where the value is no list.
+template <typename Each> bool forEachListElement(std::string_view raw, Each&& each) {
+    if (raw.find('\\') != std::string_view::npos) {
+        std::optional<std::vector<std::string>> elements = decodeStringList(raw);
+        if (!elements) {
+            return false;
+        }
+        for (const std::string& element : *elements) {
+            each(std::string_view(element));
+        }
+        return true;
+    }
+    if (!platform::isValidUtf8(raw)) {
+        return false;
+    }
+    while (!raw.empty()) {
+        const std::size_t separator = raw.find(';');
+        each(raw.substr(0, separator));
+        raw.remove_prefix(separator == std::string_view::npos ? raw.size() : separator + 1);
+    }
+    return true;
+}
 
 // "true" or "1", "false" or "0", with trailing white space allowed; nothing otherwise.
 std::optional<bool> decodeBoolean(std::string_view raw);

@@ -4,7 +4,9 @@
 #include "platform/xdg/desktop/locale_variants.h"
 #include "platform/xdg/registry_limits.h"
 
-#include <unordered_map>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace orvane::xdg {
 namespace {
@@ -27,10 +29,21 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-using AliasTable = std::unordered_map<std::string_view, std::string_view>;
+// The name's end: a blank or ':'.
+std::size_t nameEnd(std::string_view line) {
+    std::size_t end = 0;
+    while (end < line.size() && !isBlank(line[end]) && line[end] != ':') {
+        ++end;
+    }
+    return end == line.size() ? std::string_view::npos : end;
+}
+
+// (name, alias) by name; of the lines for one name, the first comes first. A query looks up
+// a handful of names, so one sort costs less than hashing every line.
+using AliasTable = std::vector<std::pair<std::string_view, std::string_view>>;
 
 // "name alias" lines; the first line for a name counts; comments and one-column lines are
-// passed over. The name ends at a blank or ':'.
+// passed over.
 AliasTable readAliases(std::string_view text) {
     AliasTable table;
     while (!text.empty()) {
@@ -42,29 +55,33 @@ AliasTable readAliases(std::string_view text) {
         if (line.empty() || line.front() == '#') {
             continue;
         }
-        const std::size_t nameEnd = line.find_first_of(" \t:");
-        if (nameEnd == std::string_view::npos) {
+        const std::size_t end = nameEnd(line);
+        if (end == std::string_view::npos) {
             continue;
         }
-        std::size_t start = nameEnd + 1;
+        std::size_t start = end + 1;
         while (start < line.size() && isBlank(line[start])) {
             ++start;
         }
-        std::size_t end = start;
-        while (end < line.size() && !isBlank(line[end])) {
-            ++end;
+        std::size_t aliasEnd = start;
+        while (aliasEnd < line.size() && !isBlank(line[aliasEnd])) {
+            ++aliasEnd;
         }
-        if (end > start) {
-            table.emplace(line.substr(0, nameEnd), line.substr(start, end - start));
+        if (aliasEnd > start) {
+            table.emplace_back(line.substr(0, end), line.substr(start, aliasEnd - start));
         }
     }
+    std::stable_sort(table.begin(), table.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     return table;
 }
 
 std::string_view unalias(std::string_view name, const AliasTable& table) {
     for (std::size_t step = 0; step < maxAliasSteps; ++step) {
-        const auto found = table.find(name);
-        if (found == table.end() || found->second == name) {
+        const auto found = std::lower_bound(
+            table.begin(), table.end(), name,
+            [](const auto& entry, std::string_view key) { return entry.first < key; });
+        if (found == table.end() || found->first != name || found->second == name) {
             break;
         }
         name = found->second;

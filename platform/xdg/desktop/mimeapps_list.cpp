@@ -52,35 +52,39 @@ struct GroupLines {
     }
 };
 
-// The lengths of the wanted names: most keys of a long list are ruled out by their length
-// alone, before any hashing.
-class LengthFilter {
+// The lengths and last bytes of the wanted names: most keys of a long list are ruled out by
+// those alone, before any hashing.
+class NameFilter {
   public:
-    explicit LengthFilter(const platform::NameSet& names) {
+    explicit NameFilter(const platform::NameSet& names) {
         for (const std::string& name : names) {
-            lengths_.set(std::min(name.size(), lengths_.size() - 1));
+            slots_.set(slotOf(name));
         }
     }
-    [[nodiscard]] bool mayHold(std::string_view name) const {
-        return lengths_.test(std::min(name.size(), lengths_.size() - 1));
-    }
+    [[nodiscard]] bool mayHold(std::string_view name) const { return slots_.test(slotOf(name)); }
 
   private:
-    std::bitset<256> lengths_;
+    static constexpr std::size_t lengths = 64; // longer names share the last row
+    static constexpr std::size_t lastBytes = 64;
+    static std::size_t slotOf(std::string_view name) {
+        const std::size_t last = name.empty() ? 0 : static_cast<unsigned char>(name.back());
+        return std::min(name.size(), lengths - 1) * lastBytes + last % lastBytes;
+    }
+    std::bitset<lengths * lastBytes> slots_;
 };
 
 } // namespace
 
 std::optional<MimeAppsList> readMimeAppsList(std::string_view text, ListKind kind,
                                              const platform::NameSet& wanted) {
-    const LengthFilter lengths(wanted);
+    const NameFilter filter(wanted);
     std::array<GroupLines, noGroup> groups;
     Group current = noGroup;
     KeyFileReader reader(text);
     while (reader.next()) {
         if (reader.openedGroup()) {
             current = groupNamed(reader.group(), kind);
-        } else if (current != noGroup && lengths.mayHold(reader.writtenKey()) &&
+        } else if (current != noGroup && filter.mayHold(reader.writtenKey()) &&
                    wanted.contains(reader.writtenKey())) {
             groups[current].set(reader.writtenKey(), reader.value());
         }

@@ -87,7 +87,8 @@ platform::Result<std::vector<std::byte>> readFilePrefix(const std::string& path,
     return bytes;
 }
 
-std::optional<FileText> readSmallFile(const std::string& path, std::size_t maxSize, bool* missing) {
+std::optional<FileText> readSmallFile(const std::string& path, std::size_t maxSize, bool* missing,
+                                      const ReadCheck& check) {
     // The desktop reads its own files with no care for their access times, and asking not
     // to touch them costs a second open of every file the user does not own.
     const Descriptor file(::open(path.c_str(), kOpenFlags));
@@ -95,7 +96,8 @@ std::optional<FileText> readSmallFile(const std::string& path, std::size_t maxSi
         *missing = file.get() < 0 && (errno == ENOENT || errno == ENOTDIR);
     }
     struct stat status {};
-    if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        (check && !check(status))) {
         return std::nullopt;
     }
     // Room for the file as it claims to be and one byte more, to see it end; grown only

@@ -3,10 +3,12 @@
 #include "platform/result.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <vector>
 
 namespace orvane::xdg {
@@ -31,7 +33,10 @@ class FileText {
 // The whole of a small regular file, read as readFilePrefix reads it; nothing where it
 // cannot be read or is larger than `maxSize`. Such a file counts as absent, so no reason is
 // kept, but for whether nothing at all is there, where `missing` asks.
+// `check`, where given, is asked about the file once it is open and before it is read, and
+// a false answer makes it count as absent: what it looks at is then the file read.
+using ReadCheck = std::function<bool(const struct stat& file)>;
 std::optional<FileText> readSmallFile(const std::string& path, std::size_t maxSize,
-                                      bool* missing = nullptr);
+                                      bool* missing = nullptr, const ReadCheck& check = {});
 
 } // namespace orvane::xdg

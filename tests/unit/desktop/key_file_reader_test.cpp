@@ -185,6 +185,11 @@ TEST(KeyFileStringList, SplitsOnUnescapedSemicolons) {
     for (const ListCase& c : cases) {
         SCOPED_TRACE(c.says);
         EXPECT_EQ(decodeStringList(c.value), c.expected);
+        // The same elements without a list made, where the value needs no decoding.
+        List elements;
+        const bool isList = forEachListElement(
+            c.value, [&elements](std::string_view element) { elements.emplace_back(element); });
+        EXPECT_EQ(isList ? std::optional(elements) : std::nullopt, c.expected);
     }
 }
 

@@ -2,7 +2,9 @@
 #include "platform/xdg/registry_limits.h"
 #include "tests/support/temp_tree.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,6 +90,39 @@ TEST_F(ApplicationsFolderTest, ShowThatAFlatFileWinsOverAFolderOfTheSameId) {
                                   [](const FolderEntry& f) { return f.id == "kde4-foo.desktop"; });
     ASSERT_NE(kde, files.end());
     EXPECT_EQ(kde->path, root_ + "/kde4-foo.desktop");
+}
+
+TEST_F(ApplicationsFolderTest, ShowThatTheNamesAWalkKeptSpareLookUpsAndChangeNoAnswer) {
+    WalkBudget budget = queryWalkBudget();
+    std::optional<KnownNames> known;
+    ASSERT_TRUE(newestFolderTime(root_, budget, nullptr, &known).has_value());
+    ASSERT_TRUE(known.has_value());
+    std::size_t lookUps = 0;
+    const ExistsAt counted = [&lookUps](const std::string& path) {
+        ++lookUps;
+        return std::filesystem::symlink_status(path).type() !=
+               std::filesystem::file_type::not_found;
+    };
+    WalkBudget again = queryWalkBudget();
+    for (const FolderEntry& file : desktopFilesBelow(root_, again)) {
+        EXPECT_EQ(findDesktopFile(root_, file.id, counted, &*known), file.path) << file.id;
+    }
+    for (const char* none : {"missing.desktop", "kde4-missing.desktop", "gone-away.desktop"}) {
+        lookUps = 0;
+        EXPECT_EQ(findDesktopFile(root_, none, counted, &*known), std::nullopt) << none;
+        // kde4/ is there, so only its own entry is looked for.
+        EXPECT_EQ(lookUps, std::string_view(none).starts_with("kde4-") ? 1U : 0U) << none;
+    }
+    // A folder that cannot be read keeps no names, and one too large to keep them may hold any.
+    WalkBudget none = queryWalkBudget();
+    std::optional<KnownNames> missing;
+    EXPECT_FALSE(newestFolderTime(tree_.path("missing"), none, nullptr, &missing).has_value());
+    EXPECT_FALSE(missing.has_value());
+    KnownNames large;
+    for (int i = 0; i < 1000; ++i) {
+        large.add("app" + std::to_string(i) + ".desktop");
+    }
+    EXPECT_TRUE(large.mayHold("anything.desktop"));
 }
 
 TEST_F(ApplicationsFolderTest, ShowThatTheNewestFolderCountsAndABudgetEndsTheWalk) {
