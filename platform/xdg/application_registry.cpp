@@ -13,26 +13,38 @@ namespace {
 class IdLocator {
   public:
     IdLocator(const std::vector<DesktopFileDir>& dirs, DesktopFileStore& store)
-        : dirs_(dirs), exists_([&store](const std::string& path) { return store.exists(path); }) {}
-
-    // The file of the ID in directory `index`; nothing for a config directory.
-    const std::optional<std::string>& find(std::size_t index, const std::string& id) {
-        Lookup& lookup = found_.try_emplace(id, dirs_.size()).first->second[index];
-        if (!lookup.done) {
-            lookup.done = true;
-            if (dirs_[index].holdsApplications) {
-                const std::optional<KnownNames>& known = dirs_[index].knownNames;
-                lookup.path =
-                    findDesktopFile(dirs_[index].path, id, exists_, known ? &*known : nullptr);
+        : dirs_(dirs), exists_([&store](const std::string& path) { return store.exists(path); }),
+          found_(dirs.size()) {
+        for (std::size_t i = 0; i < dirs.size(); ++i) {
+            if (dirs[i].holdsApplications) {
+                applicationDirs_.push_back(i);
             }
         }
-        return lookup.path;
+    }
+
+    // The file of the ID in directory `index`; nothing for a config directory. Only the
+    // look-ups made are kept: a registry of many config directories names many IDs.
+    const std::optional<std::string>& find(std::size_t index, const std::string& id) {
+        static const std::optional<std::string> none;
+        if (!dirs_[index].holdsApplications) {
+            return none;
+        }
+        const auto [lookup, added] = found_[index].try_emplace(id);
+        if (added) {
+            const std::optional<KnownNames>& known = dirs_[index].knownNames;
+            lookup->second =
+                findDesktopFile(dirs_[index].path, id, exists_, known ? &*known : nullptr);
+        }
+        return lookup->second;
     }
 
     // Whether a directory before `index` has an entry of this ID: then that directory's
     // file decides for it, and later directories' word on it is ignored.
     bool isMasked(std::size_t index, const std::string& id) {
-        for (std::size_t i = 0; i < index; ++i) {
+        for (const std::size_t i : applicationDirs_) {
+            if (i >= index) {
+                break;
+            }
             if (find(i, id)) {
                 return true;
             }
@@ -44,11 +56,8 @@ class IdLocator {
     const std::vector<DesktopFileDir>& dirs_;
     // Looking an ID's file up by reading it leaves it read for the registry's judgement.
     ExistsAt exists_;
-    struct Lookup {
-        bool done = false;
-        std::optional<std::string> path;
-    };
-    platform::NameMap<std::vector<Lookup>> found_;
+    std::vector<std::size_t> applicationDirs_;
+    std::vector<platform::NameMap<std::optional<std::string>>> found_;
 };
 
 // IDs in order, each once.
