@@ -14,7 +14,17 @@ void appendString(std::string& out, const std::string& text) {
     static constexpr std::array<char, 16> hex = {'0', '1', '2', '3', '4', '5', '6', '7',
                                                  '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
     out += '"';
-    for (const char c : text) {
+    // Runs of characters that need no escape go in whole: most of a path or name is one.
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool plain =
+            static_cast<unsigned char>(c) >= 0x20 && c != '"' && c != '\\' && c != '/';
+        if (plain) {
+            continue;
+        }
+        out.append(text, run, i - run);
+        run = i + 1;
         switch (c) {
         case '"':
             out += "\\\"";
@@ -41,15 +51,12 @@ void appendString(std::string& out, const std::string& text) {
             out += "\\t";
             break;
         default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                out += "\\u00";
-                out += hex[static_cast<unsigned char>(c) >> 4U];
-                out += hex[static_cast<unsigned char>(c) & 0xFU];
-            } else {
-                out += c;
-            }
+            out += "\\u00";
+            out += hex[static_cast<unsigned char>(c) >> 4U];
+            out += hex[static_cast<unsigned char>(c) & 0xFU];
         }
     }
+    out.append(text, run, text.size() - run);
     out += '"';
 }
 

@@ -71,6 +71,8 @@ void readOwnApplications(DesktopFileDir& dir, const MimeDatabase& database,
                          WalkBudget& budget) {
     platform::NameMap<std::vector<std::string>> claims;
     std::vector<std::string> order;
+    // The canonical name of each wanted name as files write it, asked of the database once.
+    platform::NameMap<std::string> canonical;
     for (FolderEntry& file : desktopFilesBelow(dir.path, budget)) {
         if (budget.desktopBytes == 0) {
             break;
@@ -99,9 +101,13 @@ void readOwnApplications(DesktopFileDir& dir, const MimeDatabase& database,
                 if (!wanted.contains(listed)) {
                     return;
                 }
-                std::string type = database.unalias(listed);
+                auto known = canonical.find(listed);
+                if (known == canonical.end()) {
+                    known = canonical.emplace(std::string(listed), database.unalias(listed)).first;
+                }
+                const std::string& type = known->second;
                 if (std::find(claimed.begin(), claimed.end(), type) == claimed.end()) {
-                    claimed.push_back(std::move(type));
+                    claimed.push_back(type);
                 }
             });
         }

@@ -40,7 +40,11 @@ bool DesktopFileStore::exists(const std::string& path) {
 }
 
 const DesktopEntry* DesktopFileStore::entry(const std::string& path) {
-    const Known& file = known(path);
+    Known& file = known(path);
+    if (file.dropped) {
+        file.dropped = false;
+        file.entry = readDesktopFile(path, locales_, false);
+    }
     return file.entry ? &*file.entry : nullptr;
 }
 
@@ -48,9 +52,32 @@ Launchability DesktopFileStore::launchability(const std::string& path) {
     Known& file = known(path);
     if (!file.launchability) {
         file.launchability =
-            file.entry ? launchabilityOf(*file.entry, searchPath_) : Launchability::NotLaunchable;
+            file.entry ? launchabilityOf(*file.entry,
+                                         [this](std::string_view program,
+                                                std::optional<std::string_view> directory) {
+                                             return programFound(program, directory);
+                                         })
+                       : Launchability::NotLaunchable;
+        // Only an application that is listed is named; what an unusable one said is not
+        // needed again, and a registry can hold a great many of them.
+        if (*file.launchability == Launchability::NotLaunchable) {
+            file.entry.reset();
+            file.dropped = true;
+        }
     }
     return *file.launchability;
+}
+
+bool DesktopFileStore::programFound(std::string_view program,
+                                    std::optional<std::string_view> workingDirectory) {
+    std::string key(workingDirectory.value_or(std::string_view()));
+    key += '\0';
+    key += program;
+    const auto [found, added] = programs_.try_emplace(std::move(key), false);
+    if (added) {
+        found->second = programExists(program, searchPath_, workingDirectory);
+    }
+    return found->second;
 }
 
 void DesktopFileStore::remember(const std::string& path, DesktopEntry entry) {

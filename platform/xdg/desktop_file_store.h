@@ -37,12 +37,18 @@ class DesktopFileStore {
         bool exists = false;
         std::optional<DesktopEntry> entry;
         std::optional<Launchability> launchability;
+        // The entry of an application judged unusable is let go, and read again if asked for.
+        bool dropped = false;
     };
     Known& known(const std::string& path);
+    bool programFound(std::string_view program, std::optional<std::string_view> workingDirectory);
 
     LocaleRanks locales_;
     std::string searchPath_;
     platform::NameMap<Known> files_;
+    // Many applications start the same program, which is looked for once; by working
+    // directory, a NUL, and program.
+    platform::NameMap<bool> programs_;
 };
 
 // The entry of the desktop file at `path`, read now (at most maxDesktopFileSize bytes);

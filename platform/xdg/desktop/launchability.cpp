@@ -42,12 +42,6 @@ std::string below(std::optional<std::string_view> directory, std::string_view pa
     return joined;
 }
 
-// The program of a TryExec or Exec value that is set and not empty is found, or there is none.
-bool isFoundWhereGiven(const std::optional<std::string>& program, std::string_view searchPath,
-                       std::optional<std::string_view> workingDirectory) {
-    return !program || program->empty() || programExists(*program, searchPath, workingDirectory);
-}
-
 } // namespace
 
 bool programExists(std::string_view program, std::string_view searchPath,
@@ -92,6 +86,13 @@ std::optional<std::string> execProgram(std::string_view exec) {
 }
 
 Launchability launchabilityOf(const DesktopEntry& entry, std::string_view searchPath) {
+    return launchabilityOf(entry, [searchPath](std::string_view program,
+                                               std::optional<std::string_view> workingDirectory) {
+        return programExists(program, searchPath, workingDirectory);
+    });
+}
+
+Launchability launchabilityOf(const DesktopEntry& entry, const ProgramCheck& programFound) {
     // 1. The first group of the file is [Desktop Entry] (a later one does not make it a
     //    desktop file).
     if (!entry.startsWithDesktopEntry) {
@@ -101,11 +102,13 @@ Launchability launchabilityOf(const DesktopEntry& entry, std::string_view search
     if (!entry.isApplication) {
         return Launchability::NotLaunchable;
     }
-    // 3. The program that TryExec names is installed.
+    // 3. The program that TryExec names is installed; a TryExec that is empty, or cannot be
+    //    read, names none.
     const std::optional<std::string_view> workingDirectory =
         entry.workingDirectory ? std::optional<std::string_view>(*entry.workingDirectory)
                                : std::nullopt;
-    if (!isFoundWhereGiven(entry.tryExec, searchPath, workingDirectory)) {
+    if (entry.tryExec && !entry.tryExec->empty() &&
+        !programFound(*entry.tryExec, workingDirectory)) {
         return Launchability::NotLaunchable;
     }
     // 4. The Exec line splits into words and its program is installed.
@@ -115,7 +118,7 @@ Launchability launchabilityOf(const DesktopEntry& entry, std::string_view search
             return Launchability::NotLaunchable;
         }
         // Most entries name the same program in both keys, and it was just found.
-        if (program != entry.tryExec && !programExists(*program, searchPath, workingDirectory)) {
+        if (program != entry.tryExec && !programFound(*program, workingDirectory)) {
             return Launchability::NotLaunchable;
         }
     }

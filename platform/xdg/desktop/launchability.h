@@ -2,6 +2,7 @@
 
 #include "platform/xdg/desktop/desktop_entry.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,13 @@ enum class Launchability {
 // only then Hidden. Programs are looked for as programExists does, with the entry's Path as
 // the working directory.
 Launchability launchabilityOf(const DesktopEntry& entry, std::string_view searchPath);
+
+// Whether a program exists, given its name and the working directory it is looked for from:
+// programExists on a search path, or a memory of its answers.
+using ProgramCheck =
+    std::function<bool(std::string_view program, std::optional<std::string_view> workingDirectory)>;
+// The same judgement with the programs checked by `programFound`.
+Launchability launchabilityOf(const DesktopEntry& entry, const ProgramCheck& programFound);
 
 // Whether `program` names an executable that is not a directory, as the desktop finds a
 // program to start: a program that is not absolute is first taken relative to
