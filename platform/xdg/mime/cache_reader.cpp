@@ -1,5 +1,8 @@
 #include "platform/xdg/mime/cache_reader.h"
 
+#include "platform/xdg/mime/limits.h"
+
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -48,10 +51,15 @@ platform::Result<std::string_view> CacheReader::readString(std::uint64_t offset,
     if (offset >= bytes_.size()) {
         return outOfBounds(field);
     }
+    // Looked for no further than the longest string a cache may hold, so that entries that
+    // all point at one long run of bytes cost no more each than a real name.
     const auto* start = reinterpret_cast<const char*>(bytes_.data() + offset);
-    const void* nul = std::memchr(start, '\0', bytes_.size() - offset);
+    const void* nul = std::memchr(
+        start, '\0', std::min<std::uint64_t>(bytes_.size() - offset, kMaxCacheString + 1));
     if (nul == nullptr) {
-        return platform::Error{"mime.cache field " + std::string(field) + " is not terminated"};
+        return platform::Error{"mime.cache field " + std::string(field) +
+                               " is not terminated within " + std::to_string(kMaxCacheString) +
+                               " bytes"};
     }
     return std::string_view(start, static_cast<const char*>(nul) - start);
 }

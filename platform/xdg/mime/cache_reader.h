@@ -28,7 +28,8 @@ class CacheReader {
     // A CARD16 at `offset`, which must be 2-aligned and inside the file.
     [[nodiscard]] platform::Result<std::uint16_t> readCard16(std::uint64_t offset,
                                                              std::string_view field) const;
-    // The NUL-terminated string at `offset`; the NUL must come before the end of the file.
+    // The NUL-terminated string at `offset`; the NUL must come before the end of the file,
+    // and within kMaxCacheString bytes.
     [[nodiscard]] platform::Result<std::string_view> readString(std::uint64_t offset,
                                                                 std::string_view field) const;
     // `length` raw bytes at `offset`, all inside the file.

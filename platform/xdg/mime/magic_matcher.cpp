@@ -44,27 +44,36 @@ platform::Result<Matchlet> readMatchlet(const CacheReader& reader, std::uint64_t
     return matchlet;
 }
 
-bool valueAt(const Matchlet& matchlet, std::span<const std::byte> window) {
+// How many leading bytes of `window` equal the value, masked: the window's size where all do.
+std::size_t matchingPrefix(const Matchlet& matchlet, std::span<const std::byte> window) {
     if (matchlet.mask.empty()) {
-        return std::ranges::equal(matchlet.value, window);
+        return static_cast<std::size_t>(std::ranges::mismatch(matchlet.value, window).in1 -
+                                        matchlet.value.begin());
     }
-    for (std::size_t i = 0; i < window.size(); ++i) {
-        if ((matchlet.value[i] & matchlet.mask[i]) != (window[i] & matchlet.mask[i])) {
-            return false;
-        }
+    std::size_t i = 0;
+    while (i < window.size() &&
+           (matchlet.value[i] & matchlet.mask[i]) == (window[i] & matchlet.mask[i])) {
+        ++i;
     }
-    return true;
+    return i;
 }
 
 // The word size is not read: the cache stores every value as the bytes to compare, and a
 // host-order word as its big-endian bytes, which xdgmime compares as they are on every host.
-bool valueInRange(const Matchlet& matchlet, std::span<const std::byte> data) {
+platform::Result<bool> valueInRange(const Matchlet& matchlet, std::span<const std::byte> data,
+                                    MagicBudget& budget) {
     const std::uint64_t end = std::uint64_t{matchlet.rangeStart} + matchlet.rangeLength;
+    const std::size_t length = matchlet.value.size();
     for (std::uint64_t start = matchlet.rangeStart; start < end; ++start) {
-        if (start + matchlet.value.size() > data.size()) {
+        if (start + length > data.size()) {
             return false;
         }
-        if (valueAt(matchlet, data.subspan(start, matchlet.value.size()))) {
+        const std::size_t matching = matchingPrefix(matchlet, data.subspan(start, length));
+        // The byte that differed was compared too; an empty value still costs its try.
+        if (!budget.spend(std::min(matching + 1, std::max<std::size_t>(length, 1)))) {
+            return platform::Error{"mime.cache magic looks at too many bytes"};
+        }
+        if (matching == length) {
             return true;
         }
     }
@@ -83,14 +92,18 @@ platform::Result<bool> treeHolds(const CacheReader& reader, std::uint64_t root,
     std::vector<Frame> path;
     std::uint64_t offset = root;
     for (;;) {
-        if (!budget.spend()) {
-            return platform::Error{"mime.cache matchlets share children"};
+        if (!budget.spend(MagicBudget::kMatchletSize)) {
+            return platform::Error{"mime.cache magic looks at too many bytes"};
         }
         auto matchlet = readMatchlet(reader, offset);
         if (!matchlet) {
             return matchlet.error();
         }
-        if (valueInRange(*matchlet, data)) {
+        auto holds = valueInRange(*matchlet, data, budget);
+        if (!holds) {
+            return holds.error();
+        }
+        if (*holds) {
             if (matchlet->childCount == 0) {
                 return true;
             }
