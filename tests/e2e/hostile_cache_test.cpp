@@ -147,5 +147,28 @@ TEST_F(EndToEndHostileCache, AParentGraphMadeToBeWalkedIsWalkedAShortWay) {
     EXPECT_EQ(result.out, listing({{viewer, "Hostile viewer"}, {parentApp, "Parent viewer"}}));
 }
 
+// A cache of 15 MiB that would type the notes, where the query has 16 MiB of address space in
+// all: it cannot be had, and the query goes on without it.
+TEST_F(EndToEndHostileCache, ACacheThereIsNoMemoryForCountsAsAbsent) {
+    if (!memoryLimitsApply()) {
+        GTEST_SKIP() << "the sanitizers' shadow memory leaves no room for a tight limit";
+    }
+    CacheBuilder cache;
+    cache.literals = {{cache.string("notes"), cache.string("application/x-huge")}};
+    cache.bytes(std::string(15U << 20, '\0'));
+    putUserCache(cache.finish());
+    const std::string huge =
+        xdg.addApplication(xdg.systemData, "huge.desktop", "Huge", "application/x-huge;");
+    xdg.indexApplications();
+
+    const RunResult roomy = orvane(notes);
+    const RunResult tight = run(ORVANE_BINARY, {notes}, xdg.environment(),
+                                {.addressSpaceLimit = 16U << 20, .timeout = kGenerousTimeout});
+
+    EXPECT_EQ(roomy.out, listing({{huge, "Huge"}})) << roomy;
+    EXPECT_EQ(tight.exitStatus, 0) << tight;
+    EXPECT_EQ(tight.out, listing({{editor, "Editor"}}));
+}
+
 } // namespace
 } // namespace orvane::testing

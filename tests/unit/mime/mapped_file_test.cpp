@@ -2,26 +2,30 @@
 #include "tests/support/temp_tree.h"
 
 #include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace orvane::xdg {
 namespace {
 
+constexpr std::size_t kPage = 4096;
+
 TEST(MappedFile, AFileTruncatedWhileMappedReadsAsZerosWhereItShrank) {
     const testing::TempTree tree;
-    const std::string path = tree.write("cache", std::string(3 * 4096, 'x'));
+    const std::string path = tree.write("cache", std::string(3 * kPage, 'x'));
     auto file = MappedFile::open(path, 1U << 20);
     ASSERT_TRUE(file.ok()) << file.error().description;
-    ASSERT_EQ(file->bytes().size(), 3U * 4096);
+    ASSERT_EQ(file->bytes().size(), 3 * kPage);
 
-    ASSERT_EQ(::truncate(path.c_str(), 4096 + 10), 0);
+    ASSERT_EQ(::truncate(path.c_str(), kPage + 10), 0);
 
     const auto bytes = file->bytes();
-    EXPECT_EQ(bytes[4096 + 5], std::byte{'x'}) << "what the file still holds reads as it is";
-    EXPECT_EQ(bytes[2 * 4096 + 1], std::byte{0}) << "a page the file no longer holds";
-    EXPECT_EQ(bytes[3 * 4096 - 1], std::byte{0});
+    EXPECT_EQ(bytes[kPage + 5], std::byte{'x'}) << "what the file still holds reads as it is";
+    EXPECT_EQ(bytes[2 * kPage + 1], std::byte{0}) << "a page the file no longer holds";
+    EXPECT_EQ(bytes[3 * kPage - 1], std::byte{0});
 }
 
 TEST(MappedFile, OnlyRegularFilesUnderTheCapAreMapped) {
@@ -38,12 +42,23 @@ TEST(MappedFile, OnlyRegularFilesUnderTheCapAreMapped) {
 }
 
 // The handler takes care of faults in mapped files only: any other SIGBUS ends the process
-// as it would have without it.
+// as it would have without it (by the signal, or where a sanitizer handles it, its report).
 TEST(MappedFileDeathTest, ASigbusFromElsewhereStillEndsTheProcess) {
     const testing::TempTree tree;
     const auto file = MappedFile::open(tree.write("cache", "abc"), 100);
     ASSERT_TRUE(file.ok());
-    EXPECT_EXIT(::kill(::getpid(), SIGBUS), ::testing::KilledBySignal(SIGBUS), "");
+    EXPECT_DEATH(::kill(::getpid(), SIGBUS), "") << "a signal sent";
+
+    // A fault on a mapping of someone else's making.
+    const std::string other = tree.write("other", std::string(2 * kPage, 'x'));
+    const int fd = ::open(other.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    void* mapped = ::mmap(nullptr, 2 * kPage, PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);
+    ASSERT_NE(mapped, MAP_FAILED);
+    ASSERT_EQ(::truncate(other.c_str(), 0), 0);
+    EXPECT_DEATH((void)*static_cast<volatile const char*>(mapped), "") << "a fault elsewhere";
+    ::munmap(mapped, 2 * kPage);
 }
 
 } // namespace
