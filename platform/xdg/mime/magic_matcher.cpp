@@ -18,24 +18,22 @@ struct Matchlet {
 };
 
 platform::Result<Matchlet> readMatchlet(const CacheReader& reader, std::uint64_t offset) {
-    auto rangeStart = reader.readCard32(offset, "RANGE_START");
-    auto rangeLength = reader.readCard32(offset + 4, "RANGE_LENGTH");
-    auto valueLength = reader.readCard32(offset + 12, "VALUE_LENGTH");
-    auto valueOffset = reader.readCard32(offset + 16, "VALUE_OFFSET");
-    auto maskOffset = reader.readCard32(offset + 20, "MASK_OFFSET");
-    auto childCount = reader.readCard32(offset + 24, "N_CHILDREN");
-    auto firstChild = reader.readCard32(offset + 28, "FIRST_CHILD_OFFSET");
-    if (!rangeStart || !rangeLength || !valueLength || !valueOffset || !maskOffset || !childCount ||
-        !firstChild) {
+    // RANGE_START, RANGE_LENGTH, WORD_SIZE, VALUE_LENGTH, VALUE_OFFSET, MASK_OFFSET,
+    // N_CHILDREN, FIRST_CHILD_OFFSET: checked together, as every sniff reads hundreds.
+    auto record = reader.readRecord(offset, MagicBudget::kMatchletSize / 4, "MATCHLET");
+    if (!record) {
         return platform::Error{"mime.cache matchlet is out of bounds"};
     }
-    auto value = reader.readBytes(*valueOffset, *valueLength, "VALUE_OFFSET");
+    const auto field = [&](std::size_t index) { return CacheReader::card32In(*record, index); };
+    const std::uint32_t valueLength = field(3);
+    const std::uint32_t maskOffset = field(5);
+    auto value = reader.readBytes(field(4), valueLength, "VALUE_OFFSET");
     if (!value) {
         return value.error();
     }
-    Matchlet matchlet{*rangeStart, *rangeLength, *value, {}, *childCount, *firstChild};
-    if (*maskOffset != 0) {
-        auto mask = reader.readBytes(*maskOffset, *valueLength, "MASK_OFFSET");
+    Matchlet matchlet{field(0), field(1), *value, {}, field(6), field(7)};
+    if (maskOffset != 0) {
+        auto mask = reader.readBytes(maskOffset, valueLength, "MASK_OFFSET");
         if (!mask) {
             return mask.error();
         }
@@ -46,11 +44,13 @@ platform::Result<Matchlet> readMatchlet(const CacheReader& reader, std::uint64_t
 
 // How many leading bytes of `window` equal the value, masked: the window's size where all do.
 std::size_t matchingPrefix(const Matchlet& matchlet, std::span<const std::byte> window) {
-    if (matchlet.mask.empty()) {
-        return static_cast<std::size_t>(std::ranges::mismatch(matchlet.value, window).in1 -
-                                        matchlet.value.begin());
-    }
     std::size_t i = 0;
+    if (matchlet.mask.empty()) {
+        while (i < window.size() && matchlet.value[i] == window[i]) {
+            ++i;
+        }
+        return i;
+    }
     while (i < window.size() &&
            (matchlet.value[i] & matchlet.mask[i]) == (window[i] & matchlet.mask[i])) {
         ++i;

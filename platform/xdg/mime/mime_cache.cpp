@@ -176,19 +176,30 @@ MimeCache::aliasesOf(std::span<const std::string_view> types) const {
     std::vector<std::vector<std::string_view>> aliases(types.size());
     for (std::uint64_t i = 0; i < aliases_.count; ++i) {
         const std::uint64_t entry = aliases_.first + i * kPairEntrySize;
-        auto target = readStringAt(reader_, entry + 4, "MIME_TYPE_OFFSET");
-        if (!target) {
-            return target.error();
+        // ALIAS_OFFSET, MIME_TYPE_OFFSET; the scan reads every entry, so each costs little.
+        auto record = reader_.readRecord(entry, 2, "ALIAS_LIST");
+        if (!record) {
+            return record.error();
         }
-        const auto wanted = std::ranges::find(types, *target);
-        if (wanted == types.end()) {
+        const std::uint32_t target = CacheReader::card32In(*record, 1);
+        std::size_t wanted = 0;
+        for (; wanted < types.size(); ++wanted) {
+            auto same = reader_.stringEquals(target, types[wanted]);
+            if (!same) {
+                return same.error();
+            }
+            if (*same) {
+                break;
+            }
+        }
+        if (wanted == types.size()) {
             continue;
         }
-        auto alias = readStringAt(reader_, entry, "ALIAS_OFFSET");
+        auto alias = reader_.readString(CacheReader::card32In(*record, 0), "ALIAS_OFFSET");
         if (!alias) {
             return alias.error();
         }
-        std::vector<std::string_view>& found = aliases[wanted - types.begin()];
+        std::vector<std::string_view>& found = aliases[wanted];
         if (found.size() == kMaxAliases) {
             return platform::Error{"mime.cache gives a type more than " +
                                    std::to_string(kMaxAliases) + " aliases"};
@@ -317,13 +328,14 @@ MimeCache::firstMagicMatch(std::span<const std::byte> data) const {
     MagicBudget budget(kMaxMagicWork);
     for (std::uint64_t i = 0; i < magic_.count; ++i) {
         const std::uint64_t entry = magic_.first + i * kMagicEntrySize;
-        auto priority = reader_.readCard32(entry, "PRIORITY");
-        auto matchletCount = reader_.readCard32(entry + 8, "N_MATCHLETS");
-        auto firstMatchlet = reader_.readCard32(entry + 12, "FIRST_MATCHLET_OFFSET");
-        if (!priority || !matchletCount || !firstMatchlet) {
+        // PRIORITY, MIME_TYPE_OFFSET, N_MATCHLETS, FIRST_MATCHLET_OFFSET.
+        auto record = reader_.readRecord(entry, kMagicEntrySize / 4, "MAGIC_ENTRY");
+        if (!record) {
             return platform::Error{"mime.cache magic entry is out of bounds"};
         }
-        auto holds = anyMatchletHolds(reader_, *matchletCount, *firstMatchlet, data, budget);
+        const std::uint32_t priority = CacheReader::card32In(*record, 0);
+        auto holds = anyMatchletHolds(reader_, CacheReader::card32In(*record, 2),
+                                      CacheReader::card32In(*record, 3), data, budget);
         if (!holds) {
             return holds.error();
         }
@@ -332,7 +344,7 @@ MimeCache::firstMagicMatch(std::span<const std::byte> data) const {
             if (!type) {
                 return type.error();
             }
-            return std::optional{MagicMatch{*type, *priority}};
+            return std::optional{MagicMatch{*type, priority}};
         }
     }
     return std::optional<MagicMatch>{};
