@@ -4,6 +4,7 @@
 #include "platform/file_url.h"
 #include "platform/workspace.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -23,6 +24,9 @@ std::optional<platform::Value> payload;
 int main(int argc, char** argv) {
     using namespace orvane;
 
+    // A reader that has gone makes the write of the listing fail with EPIPE, which is
+    // reported and gives status 3, rather than killing the tool without a word.
+    (void)std::signal(SIGPIPE, SIG_IGN);
     run::stderr = platform::FileHandle::standardError();
 
     if (argc < 2) {

@@ -75,6 +75,18 @@ TEST_F(EndToEndOutput, TheEmptyListingThatCannotBeWrittenFailsToo) {
     EXPECT_EQ(result.err, "failed to write output: No space left on device\n");
 }
 
+// A script that reads only part of the output (`orvane x | head -c0`) closes the pipe: the
+// write fails, which is reported, rather than the tool dying of SIGPIPE without a word.
+TEST_F(EndToEndOutput, APipeWhoseReaderHasGoneFailsWithStatusThree) {
+    xdg.addApplication(xdg.systemData, "editor.desktop", "Editor", "text/plain;");
+
+    const RunResult result = orvane({.stdoutReaderGone = true});
+
+    EXPECT_EQ(result.signal, std::nullopt) << result;
+    EXPECT_EQ(result.exitStatus, 3) << result;
+    EXPECT_EQ(result.err, "failed to write output: Broken pipe\n");
+}
+
 // An application's path is bytes from the file system; one that is not UTF-8 cannot be
 // written as JSON, and the whole listing is refused rather than cut short.
 TEST_F(EndToEndOutput, APathThatIsNotUtf8IsASerialisationFailureWithNothingOnStandardOutput) {

@@ -1,16 +1,20 @@
 // Builds values from arbitrary bytes and writes them as JSON: the writer must never crash,
 // must fail exactly where a text is not UTF-8 or a number is not finite, and what it writes
-// must be valid UTF-8 with no raw control character.
+// must be valid UTF-8 with no raw control character that reads back, through the tests' own
+// JSON reader, as the value written. The UTF-8 checks and the reader share no code with the
+// writer.
 #include "platform/json.h"
-#include "platform/utf8.h"
 #include "platform/value.h"
+#include "tests/support/json_reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,7 +88,7 @@ Value Builder::leaf(std::uint8_t kind) {
     switch (kind % 3U) {
     case 0: {
         std::string text = in_.text();
-        note(!orvane::platform::isValidUtf8(text));
+        note(!orvane::testing::isUtf8(text));
         return Value(std::move(text));
     }
     case 1:
@@ -104,7 +108,7 @@ Value Builder::build() {
         std::string key;
         if (!stack.empty() && stack.back().isDictionary) {
             key = in_.text();
-            note(!orvane::platform::isValidUtf8(key));
+            note(!orvane::testing::isUtf8(key));
         }
         const std::uint8_t kind = in_.byte();
         Value value = Value(false);
@@ -141,6 +145,47 @@ Value Builder::build() {
     }
 }
 
+// Whether the reader's value is the one the writer was given: same kinds, texts, booleans,
+// numbers bit for bit, elements and members in order. The values are at most maxDepth deep.
+bool sameValue(const orvane::testing::JsonValue& read, const Value& written) {
+    using Kind = orvane::testing::JsonValue::Kind;
+    switch (written.kind()) {
+    case Value::Kind::Text:
+        return read.kind == Kind::String && read.text == *written.text();
+    case Value::Kind::Boolean:
+        return read.kind == Kind::Boolean && read.boolean == *written.boolean();
+    case Value::Kind::Number:
+        return read.kind == Kind::Number && std::bit_cast<std::uint64_t>(read.number) ==
+                                                std::bit_cast<std::uint64_t>(*written.number());
+    case Value::Kind::List: {
+        const Value::List& elements = *written.list();
+        if (read.kind != Kind::Array || read.elements.size() != elements.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < elements.size(); ++i) {
+            if (!sameValue(read.elements[i], elements[i])) {
+                return false;
+            }
+        }
+        return true;
+    }
+    case Value::Kind::Dictionary: {
+        const Value::Dictionary& members = *written.dictionary();
+        if (read.kind != Kind::Object || read.members.size() != members.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            if (read.members[i].key != members[i].key ||
+                !sameValue(read.members[i].value, members[i].value)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    }
+    return false;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -153,9 +198,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (json.ok()) {
         const std::string& out = *json;
-        if (!orvane::platform::isValidUtf8(out) || std::any_of(out.begin(), out.end(), [](char c) {
+        if (!orvane::testing::isUtf8(out) || std::any_of(out.begin(), out.end(), [](char c) {
                 return static_cast<unsigned char>(c) < 0x20U;
             })) {
+            std::abort();
+        }
+        const std::optional<orvane::testing::JsonValue> read = orvane::testing::parseJson(out);
+        if (!read || !sameValue(*read, value)) {
             std::abort();
         }
     }

@@ -3,6 +3,7 @@
 // caches (e.g. /usr/share/mime/mime.cache) so that mutations get past the header.
 #include "platform/xdg/mime/mime_database.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -18,6 +19,9 @@ constexpr const char* kNames[] = {"README", "Makefile", "a.txt", "A.TXT", "x.tar
 constexpr const char* kTypes[] = {"text/plain", "application/octet-stream", "inode/directory",
                                   "application/x-zerosize", "text/*"};
 
+// The tool sniffs no more than the first 16 KiB of a file.
+constexpr std::size_t kSniffed = 16U << 10;
+
 void exercise(const MimeDatabase& database, std::span<const std::byte> input) {
     std::vector<std::string> types(std::begin(kTypes), std::end(kTypes));
     for (const char* name : kNames) {
@@ -25,7 +29,7 @@ void exercise(const MimeDatabase& database, std::span<const std::byte> input) {
             types.push_back(std::move(type));
         }
     }
-    if (const auto sniffed = database.sniff(input)) {
+    if (const auto sniffed = database.sniff(input.first(std::min(input.size(), kSniffed)))) {
         types.push_back(sniffed->type);
     }
     const std::size_t given = types.size();

@@ -1,5 +1,6 @@
 #include "tests/support/fixture_tools.h"
 
+#include "tests/support/fuzz_seeds.h"
 #include "tests/support/process.h"
 
 #include <filesystem>
@@ -53,10 +54,12 @@ void compileMimeDatabase(const std::string& dataDir, std::string_view packageXml
     std::filesystem::create_directories(packages);
     std::ofstream(packages / "orvane-test.xml", std::ios::binary) << packageXml;
     runTool(mimeTool, dataDir + "/mime");
+    keepFileAsFuzzSeed(dataDir + "/mime/mime.cache");
 }
 
 void updateDesktopDatabase(const std::string& applicationsDir) {
     runTool(desktopTool, applicationsDir);
+    keepFileAsFuzzSeed(applicationsDir + "/mimeinfo.cache");
 }
 
 std::string mimePackage(std::string_view mimeTypeElements) {

@@ -1,5 +1,7 @@
 #include "tests/support/listing.h"
 
+#include "tests/support/json_reader.h"
+
 namespace orvane::testing {
 namespace {
 
@@ -26,6 +28,30 @@ std::string listing(const std::vector<Listed>& applications) {
         first = false;
     }
     return out + "]\n";
+}
+
+bool isListing(const std::string& out) {
+    if (!out.ends_with('\n') || out.find('\n') != out.size() - 1) {
+        return false;
+    }
+    const std::optional<JsonValue> value =
+        parseJson(std::string_view(out).substr(0, out.size() - 1));
+    if (!value || value->kind != JsonValue::Kind::Array) {
+        return false;
+    }
+    for (std::size_t i = 0; i < value->elements.size(); ++i) {
+        const JsonValue& entry = value->elements[i];
+        if (entry.kind != JsonValue::Kind::Object || entry.members.size() != 3 ||
+            entry.members[0].key != "path" || entry.members[1].key != "name" ||
+            entry.members[2].key != "isDefault" ||
+            entry.members[0].value.kind != JsonValue::Kind::String ||
+            entry.members[1].value.kind != JsonValue::Kind::String ||
+            entry.members[2].value.kind != JsonValue::Kind::Boolean ||
+            entry.members[2].value.boolean != (i == 0)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace orvane::testing

@@ -14,4 +14,9 @@ struct Listed {
 // writing expected outputs. Escapes '"', '\\' and '/' only; other text is taken as it is.
 std::string listing(const std::vector<Listed>& applications);
 
+// Whether `out` is one line holding a listing as the tool writes it: a JSON array of objects
+// with a text "path" and "name" and a boolean "isDefault", true for the first only. Read with
+// the tests' own JSON reader.
+bool isListing(const std::string& out);
+
 } // namespace orvane::testing

@@ -91,7 +91,15 @@ bool drain(Pipe& out, Pipe& err, RunResult& result, std::chrono::steady_clock::t
 
 RunResult run(const std::string& program, const std::vector<std::string>& arguments,
               const Environment& environment, const RunOptions& options) {
-    std::vector<std::string> argv{program};
+    std::vector<std::string> argv;
+    if (options.addressSpaceLimit) {
+        const std::optional<std::string> prlimit = findSystemProgram("prlimit");
+        if (!prlimit) {
+            throw std::runtime_error("prlimit is not installed (Debian package util-linux)");
+        }
+        argv = {*prlimit, "--as=" + std::to_string(*options.addressSpaceLimit), "--"};
+    }
+    argv.push_back(program);
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<std::string> envp;
     for (const auto& [name, value] : environment) {
@@ -101,30 +109,49 @@ RunResult run(const std::string& program, const std::vector<std::string>& argume
 
     Pipe out;
     Pipe err;
+    std::optional<Pipe> gone;
+    if (options.stdoutReaderGone) {
+        gone.emplace();
+        gone->closeEnd(0);
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     if (options.stdoutFile) {
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, options.stdoutFile->c_str(),
                                          O_WRONLY, 0);
+    } else if (options.stdoutReaderGone) {
+        posix_spawn_file_actions_adddup2(&actions, gone->ends[1], STDOUT_FILENO);
     } else {
         posix_spawn_file_actions_adddup2(&actions, out.ends[1], STDOUT_FILENO);
     }
     posix_spawn_file_actions_adddup2(&actions, err.ends[1], STDERR_FILENO);
 
+    // The child meets a closed pipe as a program started from a shell does, whatever this
+    // process does with SIGPIPE.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+
     pid_t pid = -1;
     std::vector<char*> argvPointers = pointers(argv);
     std::vector<char*> envpPointers = pointers(envp);
-    const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argvPointers.data(),
-                                      envpPointers.data());
+    const int spawned = ::posix_spawn(&pid, argv.front().c_str(), &actions, &attributes,
+                                      argvPointers.data(), envpPointers.data());
     posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
     if (spawned != 0) {
         errno = spawned;
         fail("cannot start " + program);
     }
     out.closeEnd(1);
     err.closeEnd(1);
-    if (options.stdoutFile) {
+    gone.reset();
+    if (options.stdoutFile || options.stdoutReaderGone) {
         out.closeEnd(0);
     }
 
@@ -139,7 +166,24 @@ RunResult run(const std::string& program, const std::vector<std::string>& argume
     if (!result.timedOut && WIFEXITED(status)) {
         result.exitStatus = WEXITSTATUS(status);
     }
+    if (!result.timedOut && WIFSIGNALED(status)) {
+        result.signal = WTERMSIG(status);
+    }
     return result;
+}
+
+bool memoryLimitsApply() {
+#if defined(__SANITIZE_ADDRESS__)
+    return false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return false;
+#else
+    return true;
+#endif
+#else
+    return true;
+#endif
 }
 
 std::optional<std::string> findSystemProgram(const std::string& name) {
@@ -158,6 +202,8 @@ std::ostream& operator<<(std::ostream& out, const RunResult& result) {
         out << "timed out";
     } else if (result.exitStatus) {
         out << *result.exitStatus;
+    } else if (result.signal) {
+        out << "killed by signal " << *result.signal;
     } else {
         out << "killed by a signal";
     }

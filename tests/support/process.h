@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -14,7 +15,11 @@ using Environment = std::map<std::string, std::string>;
 
 struct RunOptions {
     // Where standard output goes instead of being captured, e.g. "/dev/full".
-    std::optional<std::string> stdoutFile;
+    std::optional<std::string> stdoutFile = std::nullopt;
+    // Standard output is a pipe whose reader has gone before the child starts.
+    bool stdoutReaderGone = false;
+    // The child runs with at most this much address space (RLIMIT_AS, set by prlimit(1)).
+    std::optional<std::size_t> addressSpaceLimit = std::nullopt;
     // A child still running after this long is killed, and the run reports a time-out.
     std::chrono::milliseconds timeout = std::chrono::seconds(30);
 };
@@ -24,8 +29,14 @@ struct RunResult {
     std::string err;
     // The exit status; nothing when the child was killed by a signal or timed out.
     std::optional<int> exitStatus;
+    // The signal that ended the child, if one did.
+    std::optional<int> signal;
     bool timedOut = false;
 };
+
+// Whether a memory limit says anything about the binaries under test: not under the
+// sanitizers, whose shadow memory takes terabytes of address space.
+bool memoryLimitsApply();
 
 // Runs `program` with `arguments` (argv[0] is the program itself) and exactly `environment`.
 // Throws std::runtime_error when the program cannot be started.

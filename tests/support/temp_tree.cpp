@@ -1,5 +1,7 @@
 #include "tests/support/temp_tree.h"
 
+#include "tests/support/fuzz_seeds.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -63,6 +65,7 @@ std::string TempTree::write(std::string_view relative, std::string_view contents
     if (!out) {
         fail("cannot write", full);
     }
+    keepAsFuzzSeed(std::filesystem::path(full).filename().string(), contents);
     return full;
 }
 

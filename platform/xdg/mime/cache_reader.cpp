@@ -1,5 +1,8 @@
 #include "platform/xdg/mime/cache_reader.h"
 
+#include "platform/xdg/mime/limits.h"
+
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -48,12 +51,31 @@ platform::Result<std::string_view> CacheReader::readString(std::uint64_t offset,
     if (offset >= bytes_.size()) {
         return outOfBounds(field);
     }
+    // Looked for no further than the longest string a cache may hold, so that entries that
+    // all point at one long run of bytes cost no more each than a real name.
     const auto* start = reinterpret_cast<const char*>(bytes_.data() + offset);
-    const void* nul = std::memchr(start, '\0', bytes_.size() - offset);
+    const void* nul = std::memchr(
+        start, '\0', std::min<std::uint64_t>(bytes_.size() - offset, kMaxCacheString + 1));
     if (nul == nullptr) {
-        return platform::Error{"mime.cache field " + std::string(field) + " is not terminated"};
+        return platform::Error{"mime.cache field " + std::string(field) +
+                               " is not terminated within " + std::to_string(kMaxCacheString) +
+                               " bytes"};
     }
     return std::string_view(start, static_cast<const char*>(nul) - start);
+}
+
+platform::Result<bool> CacheReader::stringEquals(std::uint64_t offset,
+                                                 std::string_view text) const {
+    if (offset >= bytes_.size()) {
+        return outOfBounds("string");
+    }
+    if (bytes_.size() - offset <= text.size()) {
+        return false;
+    }
+    const auto* start = reinterpret_cast<const char*>(bytes_.data() + offset);
+    // A text with a NUL in it is no string of the file, though its bytes may be.
+    return std::memcmp(start, text.data(), text.size()) == 0 && start[text.size()] == '\0' &&
+           text.find('\0') == std::string_view::npos;
 }
 
 platform::Result<std::span<const std::byte>>
@@ -62,6 +84,22 @@ CacheReader::readBytes(std::uint64_t offset, std::uint64_t length, std::string_v
         return outOfBounds(field);
     }
     return bytes_.subspan(offset, length);
+}
+
+platform::Result<std::span<const std::byte>>
+CacheReader::readRecord(std::uint64_t offset, std::size_t count, std::string_view field) const {
+    if (offset % 4 != 0) {
+        return platform::Error{"mime.cache field " + std::string(field) + " is misaligned"};
+    }
+    return readBytes(offset, std::uint64_t{count} * 4, field);
+}
+
+std::uint32_t CacheReader::card32In(std::span<const std::byte> record, std::size_t index) {
+    const std::span<const std::byte> word = record.subspan(index * 4, 4);
+    return (std::to_integer<std::uint32_t>(word[0]) << 24U) |
+           (std::to_integer<std::uint32_t>(word[1]) << 16U) |
+           (std::to_integer<std::uint32_t>(word[2]) << 8U) |
+           std::to_integer<std::uint32_t>(word[3]);
 }
 
 } // namespace orvane::xdg

@@ -18,24 +18,22 @@ struct Matchlet {
 };
 
 platform::Result<Matchlet> readMatchlet(const CacheReader& reader, std::uint64_t offset) {
-    auto rangeStart = reader.readCard32(offset, "RANGE_START");
-    auto rangeLength = reader.readCard32(offset + 4, "RANGE_LENGTH");
-    auto valueLength = reader.readCard32(offset + 12, "VALUE_LENGTH");
-    auto valueOffset = reader.readCard32(offset + 16, "VALUE_OFFSET");
-    auto maskOffset = reader.readCard32(offset + 20, "MASK_OFFSET");
-    auto childCount = reader.readCard32(offset + 24, "N_CHILDREN");
-    auto firstChild = reader.readCard32(offset + 28, "FIRST_CHILD_OFFSET");
-    if (!rangeStart || !rangeLength || !valueLength || !valueOffset || !maskOffset || !childCount ||
-        !firstChild) {
+    // RANGE_START, RANGE_LENGTH, WORD_SIZE, VALUE_LENGTH, VALUE_OFFSET, MASK_OFFSET,
+    // N_CHILDREN, FIRST_CHILD_OFFSET: checked together, as every sniff reads hundreds.
+    auto record = reader.readRecord(offset, MagicBudget::kMatchletSize / 4, "MATCHLET");
+    if (!record) {
         return platform::Error{"mime.cache matchlet is out of bounds"};
     }
-    auto value = reader.readBytes(*valueOffset, *valueLength, "VALUE_OFFSET");
+    const auto field = [&](std::size_t index) { return CacheReader::card32In(*record, index); };
+    const std::uint32_t valueLength = field(3);
+    const std::uint32_t maskOffset = field(5);
+    auto value = reader.readBytes(field(4), valueLength, "VALUE_OFFSET");
     if (!value) {
         return value.error();
     }
-    Matchlet matchlet{*rangeStart, *rangeLength, *value, {}, *childCount, *firstChild};
-    if (*maskOffset != 0) {
-        auto mask = reader.readBytes(*maskOffset, *valueLength, "MASK_OFFSET");
+    Matchlet matchlet{field(0), field(1), *value, {}, field(6), field(7)};
+    if (maskOffset != 0) {
+        auto mask = reader.readBytes(maskOffset, valueLength, "MASK_OFFSET");
         if (!mask) {
             return mask.error();
         }
@@ -44,27 +42,38 @@ platform::Result<Matchlet> readMatchlet(const CacheReader& reader, std::uint64_t
     return matchlet;
 }
 
-bool valueAt(const Matchlet& matchlet, std::span<const std::byte> window) {
+// How many leading bytes of `window` equal the value, masked: the window's size where all do.
+std::size_t matchingPrefix(const Matchlet& matchlet, std::span<const std::byte> window) {
+    std::size_t i = 0;
     if (matchlet.mask.empty()) {
-        return std::ranges::equal(matchlet.value, window);
-    }
-    for (std::size_t i = 0; i < window.size(); ++i) {
-        if ((matchlet.value[i] & matchlet.mask[i]) != (window[i] & matchlet.mask[i])) {
-            return false;
+        while (i < window.size() && matchlet.value[i] == window[i]) {
+            ++i;
         }
+        return i;
     }
-    return true;
+    while (i < window.size() &&
+           (matchlet.value[i] & matchlet.mask[i]) == (window[i] & matchlet.mask[i])) {
+        ++i;
+    }
+    return i;
 }
 
 // The word size is not read: the cache stores every value as the bytes to compare, and a
 // host-order word as its big-endian bytes, which xdgmime compares as they are on every host.
-bool valueInRange(const Matchlet& matchlet, std::span<const std::byte> data) {
+platform::Result<bool> valueInRange(const Matchlet& matchlet, std::span<const std::byte> data,
+                                    MagicBudget& budget) {
     const std::uint64_t end = std::uint64_t{matchlet.rangeStart} + matchlet.rangeLength;
+    const std::size_t length = matchlet.value.size();
     for (std::uint64_t start = matchlet.rangeStart; start < end; ++start) {
-        if (start + matchlet.value.size() > data.size()) {
+        if (start + length > data.size()) {
             return false;
         }
-        if (valueAt(matchlet, data.subspan(start, matchlet.value.size()))) {
+        const std::size_t matching = matchingPrefix(matchlet, data.subspan(start, length));
+        // The byte that differed was compared too; an empty value still costs its try.
+        if (!budget.spend(std::min(matching + 1, std::max<std::size_t>(length, 1)))) {
+            return platform::Error{"mime.cache magic looks at too many bytes"};
+        }
+        if (matching == length) {
             return true;
         }
     }
@@ -83,14 +92,18 @@ platform::Result<bool> treeHolds(const CacheReader& reader, std::uint64_t root,
     std::vector<Frame> path;
     std::uint64_t offset = root;
     for (;;) {
-        if (!budget.spend()) {
-            return platform::Error{"mime.cache matchlets share children"};
+        if (!budget.spend(MagicBudget::kMatchletSize)) {
+            return platform::Error{"mime.cache magic looks at too many bytes"};
         }
         auto matchlet = readMatchlet(reader, offset);
         if (!matchlet) {
             return matchlet.error();
         }
-        if (valueInRange(*matchlet, data)) {
+        auto holds = valueInRange(*matchlet, data, budget);
+        if (!holds) {
+            return holds.error();
+        }
+        if (*holds) {
             if (matchlet->childCount == 0) {
                 return true;
             }

@@ -9,19 +9,22 @@
 
 namespace orvane::xdg {
 
-// How many more matchlets one sniff may visit. A cache that nests each matchlet once can never
-// make a sniff visit more matchlets than its bytes can hold; past that, matchlets share
-// children, which only a malformed cache does, and which could make a sniff take forever.
+// How many more bytes one sniff may look at: each matchlet visited counts its own bytes, each
+// place its value is tried the bytes compared there. Matchlets that share children, long
+// masked values tried over long ranges and entries that repeat one rule all spend it, so no
+// cache can make a sniff take longer than this many bytes take to compare.
 class MagicBudget {
   public:
-    explicit MagicBudget(const CacheReader& reader) : left_(reader.size() / kMatchletSize) {}
-    [[nodiscard]] bool spend() {
-        if (left_ == 0) {
+    explicit MagicBudget(std::uint64_t bytes) : left_(bytes) {}
+    [[nodiscard]] bool spend(std::uint64_t bytes) {
+        if (bytes > left_) {
+            left_ = 0;
             return false;
         }
-        --left_;
+        left_ -= bytes;
         return true;
     }
+    [[nodiscard]] std::uint64_t left() const { return left_; }
 
     // RANGE_START, RANGE_LENGTH, WORD_SIZE, VALUE_LENGTH, VALUE_OFFSET, MASK_OFFSET,
     // N_CHILDREN, FIRST_CHILD_OFFSET.
@@ -33,7 +36,8 @@ class MagicBudget {
 
 // Whether one of the `count` matchlets from `first` holds for `data`: a matchlet holds where
 // its value, masked, lies in `data` at an offset in its range and, if it has children, one of
-// them holds. Nesting deeper than kMaxMagicDepth, or past the budget, is an Error.
+// them holds. Nesting deeper than kMaxMagicDepth, or looking at more than the budget, is an
+// Error.
 platform::Result<bool> anyMatchletHolds(const CacheReader& reader, std::uint32_t count,
                                         std::uint64_t first, std::span<const std::byte> data,
                                         MagicBudget& budget);

@@ -171,27 +171,46 @@ MimeCache::canonicalType(std::string_view alias) const {
     return std::optional{*type};
 }
 
-platform::Result<std::vector<std::string_view>> MimeCache::aliasesOf(std::string_view type) const {
-    std::vector<std::string_view> aliases;
+platform::Result<std::vector<std::vector<std::string_view>>>
+MimeCache::aliasesOf(std::span<const std::string_view> types) const {
+    std::vector<std::vector<std::string_view>> aliases(types.size());
     for (std::uint64_t i = 0; i < aliases_.count; ++i) {
         const std::uint64_t entry = aliases_.first + i * kPairEntrySize;
-        auto target = readStringAt(reader_, entry + 4, "MIME_TYPE_OFFSET");
-        if (!target) {
-            return target.error();
+        // ALIAS_OFFSET, MIME_TYPE_OFFSET; the scan reads every entry, so each costs little.
+        auto record = reader_.readRecord(entry, 2, "ALIAS_LIST");
+        if (!record) {
+            return record.error();
         }
-        if (*target != type) {
+        const std::uint32_t target = CacheReader::card32In(*record, 1);
+        std::size_t wanted = 0;
+        for (; wanted < types.size(); ++wanted) {
+            auto same = reader_.stringEquals(target, types[wanted]);
+            if (!same) {
+                return same.error();
+            }
+            if (*same) {
+                break;
+            }
+        }
+        if (wanted == types.size()) {
             continue;
         }
-        auto alias = readStringAt(reader_, entry, "ALIAS_OFFSET");
+        auto alias = reader_.readString(CacheReader::card32In(*record, 0), "ALIAS_OFFSET");
         if (!alias) {
             return alias.error();
         }
-        aliases.push_back(*alias);
+        std::vector<std::string_view>& found = aliases[wanted];
+        if (found.size() == kMaxAliases) {
+            return platform::Error{"mime.cache gives a type more than " +
+                                   std::to_string(kMaxAliases) + " aliases"};
+        }
+        found.push_back(*alias);
     }
     return aliases;
 }
 
-platform::Result<std::vector<std::string_view>> MimeCache::parents(std::string_view type) const {
+platform::Result<std::vector<std::string_view>> MimeCache::parents(std::string_view type,
+                                                                   std::size_t limit) const {
     auto entry = findEntry(reader_, parents_.count, parents_.first, kPairEntrySize, type,
                            "MIME_TYPE_OFFSET");
     if (!entry) {
@@ -209,11 +228,16 @@ platform::Result<std::vector<std::string_view>> MimeCache::parents(std::string_v
     if (!count) {
         return count.error();
     }
+    if (*count > kMaxParentList) {
+        return platform::Error{"mime.cache gives a type more than " +
+                               std::to_string(kMaxParentList) + " parents"};
+    }
     if (!reader_.readBytes(std::uint64_t{*list} + 4, std::uint64_t{*count} * 4, "N_PARENTS")) {
         return platform::Error{"mime.cache parents are out of bounds"};
     }
-    found.reserve(*count);
-    for (std::uint64_t i = 0; i < *count; ++i) {
+    const std::size_t wanted = std::min<std::size_t>(*count, limit);
+    found.reserve(wanted);
+    for (std::uint64_t i = 0; i < wanted; ++i) {
         auto parent = readStringAt(reader_, std::uint64_t{*list} + 4 + 4 * i, "MIME_TYPE_OFFSET");
         if (!parent) {
             return parent.error();
@@ -248,9 +272,31 @@ MimeCache::appendSuffixMatches(std::string_view name, bool acceptCaseSensitive, 
                                     name, acceptCaseSensitive, limit, out);
 }
 
+platform::Result<platform::Done> MimeCache::checkGlobs() const {
+    if (!globsSound_) {
+        std::size_t patternBytes = 0;
+        globsSound_ = true;
+        for (std::uint64_t i = 0; i < globs_.count && *globsSound_; ++i) {
+            const std::uint64_t entry = globs_.first + i * kGlobEntrySize;
+            auto pattern = readStringAt(reader_, entry, "GLOB_OFFSET");
+            auto type = readStringAt(reader_, entry + 4, "MIME_TYPE_OFFSET");
+            auto flags = reader_.readCard32(entry + 8, "WEIGHT");
+            patternBytes += pattern ? pattern->size() + 1 : 0;
+            globsSound_ = pattern && type && flags && patternBytes <= kMaxGlobPatternBytes;
+        }
+    }
+    if (!*globsSound_) {
+        return platform::Error{"mime.cache full globs are out of bounds or too long"};
+    }
+    return platform::Done{};
+}
+
 platform::Result<platform::Done>
 MimeCache::appendGlobMatches(const std::string& name, bool acceptCaseSensitive, std::size_t limit,
                              std::vector<WeightedType>& out) const {
+    if (auto sound = checkGlobs(); !sound) {
+        return sound;
+    }
     for (std::uint64_t i = 0; i < globs_.count && out.size() < limit; ++i) {
         const std::uint64_t entry = globs_.first + i * kGlobEntrySize;
         auto flags = reader_.readCard32(entry + 8, "WEIGHT");
@@ -279,16 +325,17 @@ MimeCache::appendGlobMatches(const std::string& name, bool acceptCaseSensitive, 
 
 platform::Result<std::optional<MagicMatch>>
 MimeCache::firstMagicMatch(std::span<const std::byte> data) const {
-    MagicBudget budget(reader_);
+    MagicBudget budget(kMaxMagicWork);
     for (std::uint64_t i = 0; i < magic_.count; ++i) {
         const std::uint64_t entry = magic_.first + i * kMagicEntrySize;
-        auto priority = reader_.readCard32(entry, "PRIORITY");
-        auto matchletCount = reader_.readCard32(entry + 8, "N_MATCHLETS");
-        auto firstMatchlet = reader_.readCard32(entry + 12, "FIRST_MATCHLET_OFFSET");
-        if (!priority || !matchletCount || !firstMatchlet) {
+        // PRIORITY, MIME_TYPE_OFFSET, N_MATCHLETS, FIRST_MATCHLET_OFFSET.
+        auto record = reader_.readRecord(entry, kMagicEntrySize / 4, "MAGIC_ENTRY");
+        if (!record) {
             return platform::Error{"mime.cache magic entry is out of bounds"};
         }
-        auto holds = anyMatchletHolds(reader_, *matchletCount, *firstMatchlet, data, budget);
+        const std::uint32_t priority = CacheReader::card32In(*record, 0);
+        auto holds = anyMatchletHolds(reader_, CacheReader::card32In(*record, 2),
+                                      CacheReader::card32In(*record, 3), data, budget);
         if (!holds) {
             return holds.error();
         }
@@ -297,7 +344,7 @@ MimeCache::firstMagicMatch(std::span<const std::byte> data) const {
             if (!type) {
                 return type.error();
             }
-            return std::optional{MagicMatch{*type, *priority}};
+            return std::optional{MagicMatch{*type, priority}};
         }
     }
     return std::optional<MagicMatch>{};

@@ -2,6 +2,7 @@
 
 #include "platform/result.h"
 #include "platform/xdg/mime/cache_reader.h"
+#include "platform/xdg/mime/limits.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,12 +13,6 @@
 #include <vector>
 
 namespace orvane::xdg {
-
-// The most bytes of a file a cache's magic is taken to reach: the freedesktop.org rules look
-// at about 18 KiB. A cache that claims more is still used, as GIO uses it, with this extent.
-inline constexpr std::uint32_t kMaxMagicExtent = 1U << 20;
-// The deepest nesting of magic matchlets: the freedesktop.org rules nest five deep.
-inline constexpr std::size_t kMaxMagicDepth = 32;
 
 // A glob's weight word: the weight in its low 8 bits, and this flag for a case-sensitive glob.
 inline constexpr std::uint32_t kGlobWeightMask = 0xff;
@@ -51,13 +46,15 @@ class MimeCache {
     [[nodiscard]] platform::Result<std::optional<std::string_view>>
     canonicalType(std::string_view alias) const;
 
-    // The aliases this cache gives for `type`, in its order.
-    [[nodiscard]] platform::Result<std::vector<std::string_view>>
-    aliasesOf(std::string_view type) const;
+    // The aliases this cache gives for each of `types`, in its order: one list per type. More
+    // than kMaxAliases for one type is an Error.
+    [[nodiscard]] platform::Result<std::vector<std::vector<std::string_view>>>
+    aliasesOf(std::span<const std::string_view> types) const;
 
-    // The direct parents this cache lists for `type`, in its order; empty when it lists none.
+    // The first `limit` of the direct parents this cache lists for `type`, in its order;
+    // empty when it lists none. A list longer than kMaxParentList is an Error.
     [[nodiscard]] platform::Result<std::vector<std::string_view>>
-    parents(std::string_view type) const;
+    parents(std::string_view type, std::size_t limit = kMaxParentList) const;
 
     // The literal glob that is exactly `name`, whatever its case flag.
     [[nodiscard]] platform::Result<std::optional<GlobEntry>> literal(std::string_view name) const;
@@ -68,13 +65,18 @@ class MimeCache {
     appendSuffixMatches(std::string_view name, bool acceptCaseSensitive, std::size_t limit,
                         std::vector<WeightedType>& out) const;
 
+    // Reads every full glob once, so that appendGlobMatches cannot fail later: an Error where
+    // one is out of bounds, or where their patterns run past kMaxGlobPatternBytes.
+    [[nodiscard]] platform::Result<platform::Done> checkGlobs() const;
+
     // Appends, while `out` holds fewer than `limit`, the types of the full globs that
     // fnmatch(3) `name`, in the cache's order.
     [[nodiscard]] platform::Result<platform::Done>
     appendGlobMatches(const std::string& name, bool acceptCaseSensitive, std::size_t limit,
                       std::vector<WeightedType>& out) const;
 
-    // The first magic entry, in the cache's order, one of whose matchlets holds for `data`.
+    // The first magic entry, in the cache's order, one of whose matchlets holds for `data`;
+    // an Error where finding it looks at more than kMaxMagicWork bytes.
     [[nodiscard]] platform::Result<std::optional<MagicMatch>>
     firstMagicMatch(std::span<const std::byte> data) const;
 
@@ -97,6 +99,8 @@ class MimeCache {
     List globs_;
     List magic_;
     std::uint32_t maxExtent_ = 0;
+    // Whether checkGlobs found the full globs sound, once it has run.
+    mutable std::optional<bool> globsSound_;
 };
 
 } // namespace orvane::xdg

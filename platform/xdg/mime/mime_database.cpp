@@ -1,25 +1,16 @@
 #include "platform/xdg/mime/mime_database.h"
 
+#include "platform/xdg/mime/limits.h"
 #include "platform/xdg/mime/mime_cache.h"
 
 #include <algorithm>
 #include <set>
+#include <unordered_set>
 #include <utility>
 #include <variant>
 
 namespace orvane::xdg {
 namespace {
-
-// The freedesktop.org database compiles to about 150 KiB; a hundred times that is no MIME
-// database, and mapping it would only cost memory.
-constexpr std::size_t kMaxCacheSize = 16U << 20;
-// xdgmime answers at most ten types for a file name.
-constexpr std::size_t kMaxNameMatches = 10;
-// xdgmime lists at most 127 parents of a type.
-constexpr std::size_t kMaxParents = 127;
-// The longest parent chain followed when asking whether a type derives from another; the
-// freedesktop.org types chain at most five deep, so a longer chain is a malformed loop.
-constexpr std::size_t kMaxSubclassDepth = 64;
 
 constexpr std::string_view kTextPlain = "text/plain";
 constexpr std::string_view kOctetStream = "application/octet-stream";
@@ -27,23 +18,28 @@ constexpr std::string_view kOctetStream = "application/octet-stream";
 using Caches = std::vector<const MimeCache*>;
 
 // A lookup over several caches gives its answer, or names the cache that failed a read; that
-// cache is then left out and the lookup run again, so that a broken cache counts as absent.
+// cache is then left out, for this lookup and every later one, and the lookup run again, so
+// that a broken cache counts as absent. Each cache breaks once, so a query reruns its
+// lookups at most as often as it has caches.
 struct Broken {
     const MimeCache* cache;
 };
 template <typename T> using Outcome = std::variant<T, Broken>;
 
-template <typename Lookup> auto overSoundCaches(const std::vector<MimeCache>& all, Lookup lookup) {
-    Caches sound;
-    for (const MimeCache& cache : all) {
-        sound.push_back(&cache);
-    }
+template <typename Lookup>
+auto overSoundCaches(const std::vector<MimeCache>& all, std::vector<bool>& broken, Lookup lookup) {
     for (;;) {
+        Caches sound;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            if (!broken[i]) {
+                sound.push_back(&all[i]);
+            }
+        }
         auto outcome = lookup(std::as_const(sound));
         if (outcome.index() == 0) {
             return std::get<0>(std::move(outcome));
         }
-        std::erase(sound, std::get<Broken>(outcome).cache);
+        broken[static_cast<std::size_t>(std::get<Broken>(outcome).cache - all.data())] = true;
     }
 }
 
@@ -66,6 +62,7 @@ Outcome<std::vector<std::string_view>> parentsIn(const Caches& caches, std::stri
         return *broken;
     }
     std::vector<std::string_view> merged;
+    std::unordered_set<std::string_view> seen;
     for (const MimeCache* cache : caches) {
         auto parents = cache->parents(std::get<0>(canonical));
         if (!parents) {
@@ -75,7 +72,7 @@ Outcome<std::vector<std::string_view>> parentsIn(const Caches& caches, std::stri
             if (merged.size() == kMaxParents) {
                 break;
             }
-            if (std::ranges::find(merged, parent) == merged.end()) {
+            if (seen.insert(parent).second) {
                 merged.push_back(parent);
             }
         }
@@ -101,13 +98,15 @@ bool derivesImplicitly(std::string_view type, std::string_view base) {
            (base == kOctetStream && !type.starts_with("inode/"));
 }
 
-// xdgmime recurses over the parents, re-resolving both names at each step, without end on a
-// loop; this walks the same graph breadth first, each (type, base) pair once.
+// xdgmime recurses over the parents, re-resolving both names at each step; this walks the
+// same graph breadth first, each (type, base) pair once, and looks at no more than
+// kMaxSubclassPairs of them: a walk that would need more finds no relation.
 Outcome<bool> subclassIn(const Caches& caches, std::string_view type, std::string_view base) {
     using Step = std::pair<std::string_view, std::string_view>;
     std::vector<Step> frontier{{type, base}};
     std::set<Step> seen{frontier.front()};
-    for (std::size_t depth = 0; depth < kMaxSubclassDepth && !frontier.empty(); ++depth) {
+    std::size_t pairsLeft = kMaxSubclassPairs;
+    while (!frontier.empty()) {
         std::vector<Step> next;
         for (const auto& [stepType, stepBase] : frontier) {
             auto canonicalType = unaliasIn(caches, stepType);
@@ -124,10 +123,16 @@ Outcome<bool> subclassIn(const Caches& caches, std::string_view type, std::strin
                 return true;
             }
             for (const MimeCache* cache : caches) {
-                auto parents = cache->parents(resolvedType);
+                // Asking a cache counts as a pair too, so that types without parents cost.
+                if (pairsLeft == 0) {
+                    return false;
+                }
+                --pairsLeft;
+                auto parents = cache->parents(resolvedType, pairsLeft);
                 if (!parents) {
                     return Broken{cache};
                 }
+                pairsLeft -= parents->size();
                 for (std::string_view parent : *parents) {
                     if (seen.insert({parent, resolvedBase}).second) {
                         next.emplace_back(parent, resolvedBase);
@@ -232,6 +237,11 @@ Outcome<std::vector<std::string_view>> typesIn(const Caches& caches, std::string
     if (broken == nullptr && found.size() < 2) {
         broken = suffixes(name, true);
     }
+    // The full globs of every cache are read once before they are matched, so that a cache
+    // found broken there does not cost the passes over the others again.
+    if (broken == nullptr && found.size() < 2) {
+        broken = eachCache(caches, [](const MimeCache& cache) { return cache.checkGlobs().ok(); });
+    }
     if (broken == nullptr && found.empty()) {
         broken = globs(lower, false);
     }
@@ -253,24 +263,6 @@ Outcome<std::vector<std::string_view>> typesIn(const Caches& caches, std::string
     return types;
 }
 
-Outcome<std::optional<MimeDatabase::Sniffed>> sniffIn(const Caches& caches,
-                                                      std::span<const std::byte> data) {
-    std::optional<MimeDatabase::Sniffed> best;
-    // xdgmime keeps priorities as int: one that reads as negative, or zero, never wins.
-    std::int32_t bestPriority = 0;
-    for (const MimeCache* cache : caches) {
-        auto match = cache->firstMagicMatch(data);
-        if (!match) {
-            return Broken{cache};
-        }
-        if (*match && static_cast<std::int32_t>((*match)->priority) > bestPriority) {
-            bestPriority = static_cast<std::int32_t>((*match)->priority);
-            best = MimeDatabase::Sniffed{std::string((*match)->type), (*match)->priority};
-        }
-    }
-    return best;
-}
-
 std::vector<std::string> owned(const std::vector<std::string_view>& views) {
     return {views.begin(), views.end()};
 }
@@ -284,18 +276,32 @@ MimeDatabase::~MimeDatabase() = default;
 
 MimeDatabase MimeDatabase::load(const std::vector<std::string>& dataDirs) {
     MimeDatabase database;
+    std::size_t total = 0;
     for (const std::string& dir : dataDirs) {
+        if (database.caches_.size() == kMaxCaches) {
+            break;
+        }
         auto file = MappedFile::open(dir + "/mime/mime.cache", kMaxCacheSize);
-        if (!file) {
+        if (!file || file->bytes().size() > kMaxTotalCacheSize - total) {
+            continue;
+        }
+        // A directory named twice, or reached again through a link, adds nothing: the first
+        // place it comes decides.
+        if (std::ranges::any_of(database.files_, [&](const MappedFile& earlier) {
+                return earlier.device() == file->device() && earlier.inode() == file->inode();
+            })) {
             continue;
         }
         auto cache = MimeCache::open(file->bytes());
         if (!cache) {
             continue;
         }
+        total += file->bytes().size();
+        // The bytes stay where they are when the file is moved into the list.
         database.files_.push_back(std::move(*file));
         database.caches_.push_back(*cache);
     }
+    database.broken_.assign(database.caches_.size(), false);
     return database;
 }
 
@@ -307,57 +313,89 @@ MimeDatabase MimeDatabase::fromBytes(const std::vector<std::span<const std::byte
             database.caches_.push_back(*cache);
         }
     }
+    database.broken_.assign(database.caches_.size(), false);
     return database;
 }
 
 std::string MimeDatabase::unalias(std::string_view type) const {
-    return std::string(
-        overSoundCaches(caches_, [&](const Caches& caches) { return unaliasIn(caches, type); }));
+    return std::string(overSoundCaches(
+        caches_, broken_, [&](const Caches& caches) { return unaliasIn(caches, type); }));
 }
 
-std::vector<std::string> MimeDatabase::aliasesOf(std::string_view type) const {
-    const std::vector<std::string_view> found = overSoundCaches(
-        caches_, [&](const Caches& caches) -> Outcome<std::vector<std::string_view>> {
-            std::vector<std::string_view> aliases;
+std::vector<std::vector<std::string>>
+MimeDatabase::aliasesOf(const std::vector<std::string>& types) const {
+    const std::vector<std::string_view> wanted(types.begin(), types.end());
+    using Found = std::vector<std::vector<std::string_view>>;
+    const Found found =
+        overSoundCaches(caches_, broken_, [&](const Caches& caches) -> Outcome<Found> {
+            Found aliases(wanted.size());
             for (const MimeCache* cache : caches) {
-                auto listed = cache->aliasesOf(type);
+                auto listed = cache->aliasesOf(wanted);
                 if (!listed) {
                     return Broken{cache};
                 }
-                for (std::string_view alias : *listed) {
-                    // An earlier cache may give the same name to another type.
-                    auto canonical = unaliasIn(caches, alias);
-                    if (const auto* broken = std::get_if<Broken>(&canonical)) {
-                        return *broken;
-                    }
-                    if (std::get<0>(canonical) == type &&
-                        std::ranges::find(aliases, alias) == aliases.end()) {
-                        aliases.push_back(alias);
+                for (std::size_t i = 0; i < wanted.size(); ++i) {
+                    for (std::string_view alias : (*listed)[i]) {
+                        // An earlier cache may give the same name to another type.
+                        auto canonical = unaliasIn(caches, alias);
+                        if (const auto* broken = std::get_if<Broken>(&canonical)) {
+                            return *broken;
+                        }
+                        if (std::get<0>(canonical) == wanted[i] &&
+                            std::ranges::find(aliases[i], alias) == aliases[i].end()) {
+                            aliases[i].push_back(alias);
+                        }
                     }
                 }
             }
             return aliases;
         });
-    return owned(found);
+    std::vector<std::vector<std::string>> result;
+    result.reserve(found.size());
+    for (const std::vector<std::string_view>& aliases : found) {
+        result.push_back(owned(aliases));
+    }
+    return result;
+}
+
+std::vector<std::string> MimeDatabase::aliasesOf(std::string_view type) const {
+    return std::move(aliasesOf(std::vector<std::string>{std::string(type)}).front());
 }
 
 std::vector<std::string> MimeDatabase::parentsOf(std::string_view type) const {
-    return owned(
-        overSoundCaches(caches_, [&](const Caches& caches) { return parentsIn(caches, type); }));
+    return owned(overSoundCaches(caches_, broken_,
+                                 [&](const Caches& caches) { return parentsIn(caches, type); }));
 }
 
 bool MimeDatabase::isSubclass(std::string_view type, std::string_view base) const {
-    return overSoundCaches(caches_,
+    return overSoundCaches(caches_, broken_,
                            [&](const Caches& caches) { return subclassIn(caches, type, base); });
 }
 
 std::vector<std::string> MimeDatabase::typesForFileName(std::string_view fileName) const {
-    return owned(
-        overSoundCaches(caches_, [&](const Caches& caches) { return typesIn(caches, fileName); }));
+    return owned(overSoundCaches(caches_, broken_,
+                                 [&](const Caches& caches) { return typesIn(caches, fileName); }));
 }
 
 std::optional<MimeDatabase::Sniffed> MimeDatabase::sniff(std::span<const std::byte> data) const {
-    return overSoundCaches(caches_, [&](const Caches& caches) { return sniffIn(caches, data); });
+    // Each cache's magic answers for itself, so a broken one is passed over without sniffing
+    // the others again.
+    std::optional<Sniffed> best;
+    // xdgmime keeps priorities as int: one that reads as negative, or zero, never wins.
+    std::int32_t bestPriority = 0;
+    for (std::size_t i = 0; i < caches_.size(); ++i) {
+        if (broken_[i]) {
+            continue;
+        }
+        auto match = caches_[i].firstMagicMatch(data);
+        if (!match) {
+            broken_[i] = true;
+        } else if (*match && static_cast<std::int32_t>((*match)->priority) > bestPriority) {
+            bestPriority = static_cast<std::int32_t>((*match)->priority);
+            best = Sniffed{std::string((*match)->type), (*match)->priority};
+        }
+    }
+    return best;
 }
 
 std::size_t MimeDatabase::maxExtent() const {

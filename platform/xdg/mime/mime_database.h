@@ -14,10 +14,11 @@ namespace orvane::xdg {
 class MimeCache;
 
 // The shared-mime-info database: the mime.cache of each data directory, merged, earlier
-// directories first. A cache that is missing or broken is left out as if absent.
+// directories first. A cache that is missing, broken, or past one of the limits in limits.h is
+// left out as if absent; one found broken by a lookup is left out of every later one too.
 class MimeDatabase {
   public:
-    // Maps <dir>/mime/mime.cache for each of `dataDirs`, in order.
+    // Maps <dir>/mime/mime.cache for each of `dataDirs`, in order, each file once.
     static MimeDatabase load(const std::vector<std::string>& dataDirs);
     // A database over caches already in memory, earlier first; for tests and fuzzing. The
     // bytes must outlive the database.
@@ -29,6 +30,10 @@ class MimeDatabase {
 
     // Every name that resolves to the (canonical) type as an alias, without repeats.
     [[nodiscard]] std::vector<std::string> aliasesOf(std::string_view type) const;
+    // The same for each of several types at once, one list per type: one pass over each
+    // cache's aliases, however many types are asked about.
+    [[nodiscard]] std::vector<std::vector<std::string>>
+    aliasesOf(const std::vector<std::string>& types) const;
 
     // The direct parents of the (unaliased) type, merged over the caches without repeats.
     [[nodiscard]] std::vector<std::string> parentsOf(std::string_view type) const;
@@ -59,6 +64,8 @@ class MimeDatabase {
     MimeDatabase();
     std::vector<MappedFile> files_;
     std::vector<MimeCache> caches_;
+    // Which caches a lookup found broken: they count as absent from then on.
+    mutable std::vector<bool> broken_;
 };
 
 } // namespace orvane::xdg

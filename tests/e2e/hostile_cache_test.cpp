@@ -1,0 +1,174 @@
+#include "tests/support/cache_builder.h"
+#include "tests/support/listing.h"
+#include "tests/support/process.h"
+#include "tests/support/xdg_tree.h"
+
+#include <chrono>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+// Caches made to exhaust the reader, each in the user's data directory in front of an intact
+// system database. Each is large enough that work growing with its size times the number of
+// its entries would take minutes; bounded work takes milliseconds, so the generous time-out
+// tells the two apart without timing anything.
+namespace orvane::testing {
+namespace {
+
+// The most any query here may take, under the sanitizers too.
+constexpr auto kGenerousTimeout = std::chrono::seconds(30);
+// The memory a query may use whatever its input.
+constexpr std::size_t kMemoryLimit = 64U << 20;
+
+class EndToEndHostileCache : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!fixtureToolsInstalled()) {
+            return;
+        }
+        xdg.compileMime();
+        editor = xdg.addApplication(xdg.systemData, "editor.desktop", "Editor", "text/plain;");
+        xdg.indexApplications();
+        // No name glob matches "notes": its type comes from its content, which no magic
+        // matches and which is text.
+        notes = xdg.tree.write("notes", std::string(4096, 'A'));
+    }
+
+    void putUserCache(const std::string& bytes) const {
+        xdg.tree.write(xdg.dataHome + "/mime/mime.cache", bytes);
+    }
+
+    // Runs the tool on `file` within the time-out and, where it means something, the memory
+    // limit.
+    [[nodiscard]] RunResult orvane(const std::string& file) const {
+        RunOptions options{.timeout = kGenerousTimeout};
+        if (memoryLimitsApply()) {
+            options.addressSpaceLimit = kMemoryLimit;
+        }
+        return run(ORVANE_BINARY, {file}, xdg.environment(), options);
+    }
+
+    XdgTree xdg;
+    std::string editor;
+    std::string notes;
+};
+
+// Every magic entry of a 256 KiB cache names one matchlet: a masked 2 KiB value tried at each
+// of 2 KiB places, matching all but its last byte at every one. One sniff of it would compare
+// about 4 million bytes per entry, 16,000 times.
+TEST_F(EndToEndHostileCache, MagicThatComparesTooManyBytesLeavesTheCacheOut) {
+    constexpr std::size_t kValue = 2048;
+    CacheBuilder cache;
+    const std::uint32_t type = cache.string("application/x-slow");
+    const std::uint32_t value = cache.bytes(std::string(kValue - 1, 'A') + 'B');
+    const std::uint32_t mask = cache.bytes(std::string(kValue, '\xff'));
+    const std::uint32_t matchlet = cache.matchlets({{.rangeStart = 0,
+                                                     .rangeLength = kValue,
+                                                     .valueLength = kValue,
+                                                     .value = value,
+                                                     .mask = mask}});
+    cache.maxExtent = 2 * kValue;
+    cache.magic.assign(16000, {50, type, 1, matchlet});
+    putUserCache(cache.finish());
+
+    const RunResult result = orvane(notes);
+
+    EXPECT_EQ(result.exitStatus, 0) << result;
+    EXPECT_EQ(result.out, listing({{editor, "Editor"}}));
+}
+
+// A 15 MiB cache whose alias entries, or full-glob entries, all point at one string that runs
+// to the end of the file: each read would look through 6 MiB for its end, 750,000 times.
+TEST_F(EndToEndHostileCache, EntriesThatShareAStringRunningToTheEndLeaveTheCacheOut) {
+    constexpr std::size_t kEntries = 750000;
+    for (const bool aliases : {true, false}) {
+        SCOPED_TRACE(aliases ? "alias entries" : "full-glob entries");
+        CacheBuilder cache;
+        const std::uint32_t endless = cache.string(std::string(6U << 20, 'a'));
+        if (aliases) {
+            cache.aliases.assign(kEntries, {endless, endless});
+        } else {
+            cache.globs.assign(kEntries, {endless, endless, 50});
+        }
+        putUserCache(cache.finish());
+
+        const RunResult result = orvane(notes);
+
+        EXPECT_EQ(result.exitStatus, 0) << result;
+        EXPECT_EQ(result.out, listing({{editor, "Editor"}}));
+    }
+}
+
+// 40,000 types in ten groups of 4,000; the parents of each type are a group, and the first
+// group holds a type of every group. Asking whether one of them derives from a type outside
+// them would walk 160 million pairs.
+TEST_F(EndToEndHostileCache, AParentGraphMadeToBeWalkedIsWalkedAShortWay) {
+    constexpr std::size_t kTypes = 40000;
+    constexpr std::size_t kGroup = 4000;
+    CacheBuilder cache;
+    std::vector<std::uint32_t> types;
+    for (std::size_t i = 0; i < kTypes; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "application/x-h%05zu", i);
+        types.push_back(cache.string(name));
+    }
+    std::vector<std::uint32_t> groups;
+    for (std::size_t group = 0; group < kTypes / kGroup; ++group) {
+        std::vector<std::uint32_t> list{kGroup};
+        for (std::size_t i = 0; i < kGroup; ++i) {
+            // The first group's i-th type is a type of group i % 10; the others their own.
+            list.push_back(types[group == 0 ? i % 10 * kGroup + i / 10 : group * kGroup + i]);
+        }
+        groups.push_back(cache.card32s(list));
+    }
+    for (std::size_t i = 0; i < kTypes; ++i) {
+        cache.parents.push_back({types[i], groups[i % groups.size()]});
+    }
+    // The name matches the first two types, and the content a third: which of the two
+    // derives from it decides.
+    const std::uint32_t pattern = cache.string("*.hostile");
+    cache.globs = {{pattern, types[0], 60}, {pattern, types[1], 50}};
+    const std::uint32_t sniffed = cache.string("application/x-sniffed");
+    const std::uint32_t value = cache.bytes("HOSTILE");
+    cache.maxExtent = 7;
+    cache.magic = {{50, sniffed, 1, cache.matchlets({{.valueLength = 7, .value = value}})}};
+    putUserCache(cache.finish());
+    const std::string viewer = xdg.addApplication(xdg.systemData, "hostile.desktop",
+                                                  "Hostile viewer", "application/x-h00000;");
+    const std::string parentApp = xdg.addApplication(xdg.systemData, "parent.desktop",
+                                                     "Parent viewer", "application/x-h04000;");
+    xdg.indexApplications();
+    const std::string file = xdg.tree.write("sample.hostile", "HOSTILE\n");
+
+    const RunResult result = orvane(file);
+
+    EXPECT_EQ(result.exitStatus, 0) << result;
+    EXPECT_EQ(result.out, listing({{viewer, "Hostile viewer"}, {parentApp, "Parent viewer"}}));
+}
+
+// A cache of 15 MiB that would type the notes, where the query has 16 MiB of address space in
+// all: it cannot be had, and the query goes on without it.
+TEST_F(EndToEndHostileCache, ACacheThereIsNoMemoryForCountsAsAbsent) {
+    if (!memoryLimitsApply()) {
+        GTEST_SKIP() << "the sanitizers' shadow memory leaves no room for a tight limit";
+    }
+    CacheBuilder cache;
+    cache.literals = {{cache.string("notes"), cache.string("application/x-huge")}};
+    cache.bytes(std::string(15U << 20, '\0'));
+    putUserCache(cache.finish());
+    const std::string huge =
+        xdg.addApplication(xdg.systemData, "huge.desktop", "Huge", "application/x-huge;");
+    xdg.indexApplications();
+
+    const RunResult roomy = orvane(notes);
+    const RunResult tight = run(ORVANE_BINARY, {notes}, xdg.environment(),
+                                {.addressSpaceLimit = 16U << 20, .timeout = kGenerousTimeout});
+
+    EXPECT_EQ(roomy.out, listing({{huge, "Huge"}})) << roomy;
+    EXPECT_EQ(tight.exitStatus, 0) << tight;
+    EXPECT_EQ(tight.out, listing({{editor, "Editor"}}));
+}
+
+} // namespace
+} // namespace orvane::testing

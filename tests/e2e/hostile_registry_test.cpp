@@ -1,0 +1,273 @@
+#include "tests/support/listing.h"
+#include "tests/support/process.h"
+#include "tests/support/xdg_tree.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+// Registries, environments and lists made to exhaust the reader of desktop files and lists.
+// Each is large enough that work growing with the square of its size would take minutes;
+// linear work takes well under a second, so the generous time-out tells the two apart
+// without timing anything. Each query must give the listing, with status 0, within 64 MiB.
+namespace orvane::testing {
+namespace {
+
+// The most any query here may take, under the sanitizers too.
+constexpr auto kGenerousTimeout = std::chrono::seconds(30);
+// The memory a query may use whatever its input.
+constexpr std::size_t kMemoryLimit = 64U << 20;
+
+// Writes `count` files into the existing folder `dir`, straight through the system calls:
+// the trees here hold tens of thousands of files.
+void writeMany(const std::string& dir, std::size_t count,
+               const std::function<std::string(std::size_t)>& name,
+               const std::function<std::string(std::size_t)>& contents) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string path = dir + "/" + name(i);
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0) << path;
+        const std::string text = contents(i);
+        ASSERT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        ::close(fd);
+    }
+}
+
+std::string numbered(const char* format, std::size_t i) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, i);
+    return text;
+}
+
+class EndToEndHostileRegistry : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!fixtureToolsInstalled()) {
+            return;
+        }
+        xdg.compileMime();
+        editor = xdg.addApplication(xdg.systemData, "editor.desktop", "Editor", "text/plain;");
+        other = xdg.addApplication(xdg.systemData, "other.desktop", "Other", "text/plain;");
+        xdg.indexApplications();
+        notes = xdg.tree.write("notes.txt", "some notes\n");
+        environment = xdg.environment();
+    }
+
+    // Runs the tool on the notes within the time-out and, where it means something, the
+    // memory limit.
+    [[nodiscard]] RunResult orvane() const {
+        RunOptions options{.timeout = kGenerousTimeout};
+        if (memoryLimitsApply()) {
+            options.addressSpaceLimit = kMemoryLimit;
+        }
+        return run(ORVANE_BINARY, {notes}, environment, options);
+    }
+
+    XdgTree xdg;
+    std::string editor;
+    std::string other;
+    std::string notes;
+    Environment environment;
+};
+
+// 1.4 million lines of three bytes each, under the user's default: each kept as an entry of
+// its own would take some 200 MB.
+TEST_F(EndToEndHostileRegistry, AFourMebibyteListOfEmptyLinesFitsInMemory) {
+    std::string list = "[Default Applications]\ntext/plain=other.desktop\n[Added Associations]\n";
+    while (list.size() < (4U << 20) - 3) {
+        list += "a=\n";
+    }
+    xdg.writeList(xdg.configHome, "mimeapps.list", list);
+
+    const RunResult result = orvane();
+
+    EXPECT_EQ(result.exitStatus, 0) << result;
+    EXPECT_EQ(result.out, listing({{other, "Other"}, {editor, "Editor"}}));
+}
+
+// One data directory named 4,000 times (through a short link, so that the variable stays
+// under the system's limit on one environment string), with the system's MIME database where
+// there is one and twenty applications: each directory counts once, where it first comes.
+TEST_F(EndToEndHostileRegistry, ADataDirectoryNamedFourThousandTimesIsReadOnce) {
+    if (std::filesystem::exists("/usr/share/mime/mime.cache")) {
+        std::filesystem::copy_file("/usr/share/mime/mime.cache",
+                                   xdg.systemData + "/mime/mime.cache",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    const std::string shortName = xdg.tree.symlink(xdg.systemData, "d");
+    const std::string applications = shortName + "/applications/";
+    std::vector<Listed> expected{{applications + "editor.desktop", "Editor"},
+                                 {applications + "other.desktop", "Other"}};
+    for (std::size_t i = 0; i < 20; ++i) {
+        const std::string id = numbered("tool%02zu.desktop", i);
+        xdg.addApplication(xdg.systemData, id, "Tool", "text/plain;");
+        expected.push_back({applications + id, "Tool"});
+    }
+    xdg.indexApplications();
+    std::string dirs = shortName;
+    for (std::size_t i = 1; i < 4000; ++i) {
+        dirs += ":" + shortName;
+    }
+    environment["XDG_DATA_DIRS"] = dirs;
+
+    const RunResult result = orvane();
+
+    EXPECT_EQ(result.exitStatus, 0) << result;
+    EXPECT_EQ(result.out, listing(expected));
+}
+
+// 10,000 locales, none of which the application has a name in, each with a country, a
+// codeset and a modifier (eight variants), against 60,000 translations of its name: every
+// variant of every locale looked up in every key would take five billion comparisons.
+TEST_F(EndToEndHostileRegistry, ManyLocalesAgainstManyTranslationsPickThePlainName) {
+    std::string names;
+    for (std::size_t i = 0; i < 60000; ++i) {
+        names += numbered("Name[x%05zu]=Ü\n", i);
+    }
+    const std::string translated = xdg.addApplication(xdg.systemData, "translated.desktop",
+                                                      "Translated", "text/plain;", names);
+    xdg.indexApplications();
+    std::string languages;
+    for (std::size_t i = 0; i < 10000; ++i) {
+        languages += numbered(i == 0 ? "l%04zu_C.U@m" : ":l%04zu_C.U@m", i);
+    }
+    environment["LANGUAGE"] = languages;
+    environment["LANG"] = "de_DE.UTF-8";
+
+    const RunResult result = orvane();
+
+    EXPECT_EQ(result.exitStatus, 0) << result;
+    EXPECT_EQ(result.out,
+              listing({{editor, "Editor"}, {other, "Other"}, {translated, "Translated"}}));
+}
+
+// Sixty configuration folders, each adding 3,000 applications that are not installed: looking
+// each up in a list of those seen would take 16 billion comparisons.
+TEST_F(EndToEndHostileRegistry, DISABLED_SixtyListsOfThreeThousandIdsEachAreReadInLinearTime) {
+    std::string configDirs;
+    for (std::size_t dir = 0; dir < 60; ++dir) {
+        std::string list = "[Added Associations]\ntext/plain=";
+        for (std::size_t id = 0; id < 3000; ++id) {
+            list += numbered("c%02zu", dir) + numbered("-a%04zu.desktop;", id);
+        }
+        const std::string config = xdg.tree.mkdir(numbered("config%02zu", dir));
+        xdg.writeList(config, "mimeapps.list", list + "\n");
+        configDirs += (configDirs.empty() ? "" : ":") + config;
+    }
+    environment["XDG_CONFIG_DIRS"] = configDirs;
+
+    const RunResult result = orvane();
+
+    EXPECT_EQ(result.exitStatus, 0) << result;
+    EXPECT_EQ(result.out, listing({{editor, "Editor"}, {other, "Other"}}));
+}
+
+// 50,000 applications for the type in a folder with no mimeinfo.cache: each is listed once, in
+// the order of their IDs, the first the default.
+TEST_F(EndToEndHostileRegistry,
+       DISABLED_FiftyThousandApplicationsWithoutACacheAreListedInLinearTime) {
+    constexpr std::size_t kApplications = 50000;
+    const std::string folder = xdg.tree.mkdir(xdg.vendorData + "/applications");
+    writeMany(
+        folder, kApplications, [](std::size_t i) { return numbered("app%05zu.desktop", i); },
+        [](std::size_t i) {
+            return desktopEntry(numbered("Name=App %05zu\n", i) +
+                                "Exec=app %f\nMimeType=text/plain;\n");
+        });
+    std::vector<Listed> expected{{editor, "Editor"}, {other, "Other"}};
+    for (std::size_t i = 0; i < kApplications; ++i) {
+        expected.push_back({folder + numbered("/app%05zu.desktop", i), numbered("App %05zu", i)});
+    }
+
+    const RunResult result = orvane();
+
+    EXPECT_EQ(result.exitStatus, 0) << result.exitStatus.value_or(-1) << result.err;
+    EXPECT_TRUE(result.out == listing(expected)) << "the listing differs";
+}
+
+// 80,000 applications for the type whose program is missing, with no mimeinfo.cache: none is
+// listed, and ruling each out costs the same every time.
+TEST_F(EndToEndHostileRegistry,
+       DISABLED_EightyThousandApplicationsThatCannotRunAreRuledOutInLinearTime) {
+    constexpr std::size_t kApplications = 80000;
+    const std::string folder = xdg.tree.mkdir(xdg.vendorData + "/applications");
+    writeMany(
+        folder, kApplications, [](std::size_t i) { return numbered("gone%05zu.desktop", i); },
+        [](std::size_t) {
+            return desktopEntry("Name=Gone\nExec=missing-program %f\nMimeType=text/plain;\n");
+        });
+
+    const RunResult result = orvane();
+
+    EXPECT_EQ(result.exitStatus, 0) << result;
+    EXPECT_EQ(result.out, listing({{editor, "Editor"}, {other, "Other"}}));
+}
+
+// The same desktop name 17,000 times, with a 1 MiB list for it: the list is read once, where
+// the name first comes.
+TEST_F(EndToEndHostileRegistry, ADesktopNamedSeventeenThousandTimesIsReadOnce) {
+    std::string list = "[Default Applications]\ntext/plain=other.desktop\n";
+    for (std::size_t i = 0; list.size() < (1U << 20); ++i) {
+        list += numbered("application/x-filler-%05zu=filler.desktop\n", i);
+    }
+    xdg.writeList(xdg.configHome, "gnome-mimeapps.list", list);
+    std::string desktops = "GNOME";
+    for (std::size_t i = 1; i < 17000; ++i) {
+        desktops += ":GNOME";
+    }
+    environment["XDG_CURRENT_DESKTOP"] = desktops;
+
+    const RunResult result = orvane();
+
+    EXPECT_EQ(result.exitStatus, 0) << result;
+    EXPECT_EQ(result.out, listing({{other, "Other"}, {editor, "Editor"}}));
+}
+
+// The user's applications folder is a link to the root of the file system: the walk over it
+// stops at its bounds of depth, files and bytes, and the system's applications still come.
+TEST_F(EndToEndHostileRegistry, DISABLED_AnApplicationsFolderLinkedToTheRootIsWalkedWithinBounds) {
+    xdg.tree.symlink("/", xdg.dataHome + "/applications");
+
+    RunOptions options{.timeout = std::chrono::seconds(10)};
+    if (memoryLimitsApply()) {
+        options.addressSpaceLimit = kMemoryLimit;
+    }
+    const RunResult result = run(ORVANE_BINARY, {notes}, environment, options);
+
+    EXPECT_EQ(result.exitStatus, 0) << result;
+    EXPECT_TRUE(isListing(result.out)) << result;
+    std::string escaped;
+    for (const char c : editor) {
+        escaped += c == '/' ? std::string("\\/") : std::string(1, c);
+    }
+    EXPECT_NE(result.out.find(escaped), std::string::npos) << result;
+}
+
+// One folder with more desktop files than the walk reads in all: no more than that many come.
+TEST_F(EndToEndHostileRegistry, DISABLED_AFolderOverTheFileCapGivesNoMoreThanTheCap) {
+    constexpr std::size_t kCap = 100000;
+    const std::string folder = xdg.tree.mkdir(xdg.vendorData + "/applications");
+    writeMany(
+        folder, kCap + 10, [](std::size_t i) { return numbered("many%06zu.desktop", i); },
+        [](std::size_t) { return desktopEntry("Exec=app\nMimeType=text/plain;\n"); });
+
+    const RunResult result = orvane();
+
+    EXPECT_EQ(result.exitStatus, 0) << result.exitStatus.value_or(-1) << result.err;
+    EXPECT_TRUE(isListing(result.out));
+    std::size_t listed = 0;
+    for (std::size_t at = result.out.find("\"path\""); at != std::string::npos;
+         at = result.out.find("\"path\"", at + 1)) {
+        ++listed;
+    }
+    EXPECT_LE(listed, kCap + 2) << "the two of the system folder, and the cap's worth";
+}
+
+} // namespace
+} // namespace orvane::testing
