@@ -9,6 +9,21 @@
 namespace orvane::xdg {
 namespace {
 
+// Whether a folder of these names may hold the ID: as a file of its own, or below a folder
+// that one of its '-'s may end.
+bool mayHoldId(const KnownNames& known, std::string_view id) {
+    if (known.mayHold(id)) {
+        return true;
+    }
+    for (std::size_t dash = id.find('-'); dash != std::string_view::npos;
+         dash = id.find('-', dash + 1)) {
+        if (known.mayHold(id.substr(0, dash))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Where each ID stands in each directory that holds applications, looked up once.
 class IdLocator {
   public:
@@ -24,23 +39,30 @@ class IdLocator {
 
     // The file of the ID in directory `index`; nothing for a config directory. Only the
     // look-ups made are kept: a registry of many config directories names many IDs.
-    const std::optional<std::string>& find(std::size_t index, const std::string& id) {
+    const std::optional<std::string>& find(std::size_t index, std::string_view id) {
         static const std::optional<std::string> none;
         if (!dirs_[index].holdsApplications) {
             return none;
         }
-        const auto [lookup, added] = found_[index].try_emplace(id);
-        if (added) {
-            const std::optional<KnownNames>& known = dirs_[index].knownNames;
-            lookup->second =
-                findDesktopFile(dirs_[index].path, id, exists_, known ? &*known : nullptr);
+        const std::optional<KnownNames>& known = dirs_[index].knownNames;
+        // Where the folder's names say the ID cannot be there, that is answered without a
+        // look-up, and not kept either: most IDs a hostile list names are nowhere.
+        if (known && !mayHoldId(*known, id)) {
+            return none;
+        }
+        auto lookup = found_[index].find(id);
+        if (lookup == found_[index].end()) {
+            lookup = found_[index]
+                         .emplace(std::string(id), findDesktopFile(dirs_[index].path, id, exists_,
+                                                                   known ? &*known : nullptr))
+                         .first;
         }
         return lookup->second;
     }
 
     // Whether a directory before `index` has an entry of this ID: then that directory's
     // file decides for it, and later directories' word on it is ignored.
-    bool isMasked(std::size_t index, const std::string& id) {
+    bool isMasked(std::size_t index, std::string_view id) {
         for (const std::size_t i : applicationDirs_) {
             if (i >= index) {
                 break;
@@ -61,11 +83,12 @@ class IdLocator {
 };
 
 // IDs in order, each once.
+// IDs in order, each once: views of the directories' lists, which outlive the listing.
 struct IdSequence {
-    std::vector<std::string> ids;
-    platform::NameSet members;
+    std::vector<std::string_view> ids;
+    std::unordered_set<std::string_view> members;
 
-    void add(const std::string& id) {
+    void add(std::string_view id) {
         if (members.insert(id).second) {
             ids.push_back(id);
         }
@@ -75,10 +98,11 @@ struct IdSequence {
 // The desktop-file IDs for the types in order: for each type, optionally the defaults every
 // directory names for it, then each directory's associations, skipping IDs already listed
 // and IDs removed by that directory or an earlier one.
-std::vector<std::string> collectIds(const std::vector<DesktopFileDir>& dirs, IdLocator& locator,
-                                    const std::vector<std::string>& types, bool withDefaults) {
+std::vector<std::string_view> collectIds(const std::vector<DesktopFileDir>& dirs,
+                                         IdLocator& locator, const std::vector<std::string>& types,
+                                         bool withDefaults) {
     IdSequence hits;
-    platform::NameSet blocked;
+    std::unordered_set<std::string_view> blocked;
     for (const std::string& type : types) {
         if (withDefaults) {
             for (const DesktopFileDir& dir : dirs) {
@@ -121,7 +145,7 @@ struct Resolved {
 // The first directory whose file of that ID is an application that could run here; one that
 // could not leaves the choice to later directories.
 std::optional<Resolved> resolve(const std::vector<DesktopFileDir>& dirs, IdLocator& locator,
-                                DesktopFileStore& store, const std::string& id) {
+                                DesktopFileStore& store, std::string_view id) {
     for (std::size_t i = 0; i < dirs.size(); ++i) {
         const std::optional<std::string>& path = locator.find(i, id);
         if (!path) {
@@ -172,7 +196,7 @@ std::vector<std::string> applicationsForType(std::string_view type, const Enviro
     // A hidden one still counts here, as it does for the desktop's own default lookup.
     std::vector<std::string> listing;
     platform::NameSet listed;
-    for (const std::string& id : collectIds(dirs, locator, types, true)) {
+    for (const std::string_view id : collectIds(dirs, locator, types, true)) {
         if (std::optional<Resolved> app = resolve(dirs, locator, store, id)) {
             listed.insert(app->path);
             listing.push_back(std::move(app->path));
@@ -180,7 +204,7 @@ std::vector<std::string> applicationsForType(std::string_view type, const Enviro
         }
     }
     // 4. Every application associated with the types that is not hidden, without the default.
-    for (const std::string& id : collectIds(dirs, locator, types, false)) {
+    for (const std::string_view id : collectIds(dirs, locator, types, false)) {
         std::optional<Resolved> app = resolve(dirs, locator, store, id);
         if (app && !app->hidden && listed.insert(app->path).second) {
             listing.push_back(std::move(app->path));

@@ -138,6 +138,11 @@ bool cacheIsFresh(DesktopFileDir& dir, const struct stat& folder, const struct s
                   WalkBudget& budget) {
     const std::optional<struct timespec> newest =
         newestFolderTime(dir.path, budget, &folder, &dir.knownNames);
+    // A walk that the query's budget cut short (another folder, linked to /, took it) cannot
+    // show the cache stale, and without the cache this folder could not be read at all.
+    if (!newest && budget.entries == 0) {
+        return true;
+    }
     return newest && !newerThan(*newest, cache.st_ctim);
 }
 
@@ -181,16 +186,13 @@ DesktopFileDir readDir(std::string path, bool holdsApplications, const Environme
 } // namespace
 
 void IdList::expand(std::vector<std::string> items, const IdList& blocked) {
-    if (!given_) {
-        given_ = true;
-        ids_ = std::move(items);
-        members_.insert(ids_.begin(), ids_.end());
-        return;
-    }
+    const bool first = !given_;
+    given_ = true;
     for (std::string& item : items) {
-        if (!contains(item) && !blocked.contains(item)) {
-            members_.insert(item);
+        // The first list is taken whole, repeats and all; later ones only add what is new.
+        if (first || (!contains(item) && !blocked.contains(item))) {
             ids_.push_back(std::move(item));
+            members_.insert(ids_.back());
         }
     }
 }

@@ -6,9 +6,11 @@
 #include "platform/xdg/environment.h"
 #include "platform/xdg/mime/mime_database.h"
 
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace orvane::xdg {
@@ -20,7 +22,7 @@ namespace orvane::xdg {
 class IdList {
   public:
     [[nodiscard]] bool given() const { return given_; }
-    [[nodiscard]] const std::vector<std::string>& ids() const { return ids_; }
+    [[nodiscard]] const std::deque<std::string>& ids() const { return ids_; }
     [[nodiscard]] bool contains(std::string_view id) const { return members_.contains(id); }
 
     // Takes `items` whole where the list was never given; otherwise appends those not yet in
@@ -29,8 +31,9 @@ class IdList {
 
   private:
     bool given_ = false;
-    std::vector<std::string> ids_;
-    platform::NameSet members_;
+    // A deque keeps every ID where it is as more come, so the set can point into it.
+    std::deque<std::string> ids_;
+    std::unordered_set<std::string_view> members_;
 };
 
 // What one directory says about one MIME type, in the order its files say it.

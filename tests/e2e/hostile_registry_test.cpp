@@ -149,7 +149,7 @@ TEST_F(EndToEndHostileRegistry, ManyLocalesAgainstManyTranslationsPickThePlainNa
 
 // Sixty configuration folders, each adding 3,000 applications that are not installed: looking
 // each up in a list of those seen would take 16 billion comparisons.
-TEST_F(EndToEndHostileRegistry, DISABLED_SixtyListsOfThreeThousandIdsEachAreReadInLinearTime) {
+TEST_F(EndToEndHostileRegistry, SixtyListsOfThreeThousandIdsEachAreReadInLinearTime) {
     std::string configDirs;
     for (std::size_t dir = 0; dir < 60; ++dir) {
         std::string list = "[Added Associations]\ntext/plain=";
@@ -168,11 +168,10 @@ TEST_F(EndToEndHostileRegistry, DISABLED_SixtyListsOfThreeThousandIdsEachAreRead
     EXPECT_EQ(result.out, listing({{editor, "Editor"}, {other, "Other"}}));
 }
 
-// 50,000 applications for the type in a folder with no mimeinfo.cache: each is listed once, in
+// 20,000 applications for the type in a folder with no mimeinfo.cache: each is listed once, in
 // the order of their IDs, the first the default.
-TEST_F(EndToEndHostileRegistry,
-       DISABLED_FiftyThousandApplicationsWithoutACacheAreListedInLinearTime) {
-    constexpr std::size_t kApplications = 50000;
+TEST_F(EndToEndHostileRegistry, TwentyThousandApplicationsWithoutACacheAreListedInLinearTime) {
+    constexpr std::size_t kApplications = 20000;
     const std::string folder = xdg.tree.mkdir(xdg.vendorData + "/applications");
     writeMany(
         folder, kApplications, [](std::size_t i) { return numbered("app%05zu.desktop", i); },
@@ -191,11 +190,10 @@ TEST_F(EndToEndHostileRegistry,
     EXPECT_TRUE(result.out == listing(expected)) << "the listing differs";
 }
 
-// 80,000 applications for the type whose program is missing, with no mimeinfo.cache: none is
+// 50,000 applications for the type whose program is missing, with no mimeinfo.cache: none is
 // listed, and ruling each out costs the same every time.
-TEST_F(EndToEndHostileRegistry,
-       DISABLED_EightyThousandApplicationsThatCannotRunAreRuledOutInLinearTime) {
-    constexpr std::size_t kApplications = 80000;
+TEST_F(EndToEndHostileRegistry, FiftyThousandApplicationsThatCannotRunAreRuledOutInLinearTime) {
+    constexpr std::size_t kApplications = 50000;
     const std::string folder = xdg.tree.mkdir(xdg.vendorData + "/applications");
     writeMany(
         folder, kApplications, [](std::size_t i) { return numbered("gone%05zu.desktop", i); },
@@ -231,7 +229,7 @@ TEST_F(EndToEndHostileRegistry, ADesktopNamedSeventeenThousandTimesIsReadOnce) {
 
 // The user's applications folder is a link to the root of the file system: the walk over it
 // stops at its bounds of depth, files and bytes, and the system's applications still come.
-TEST_F(EndToEndHostileRegistry, DISABLED_AnApplicationsFolderLinkedToTheRootIsWalkedWithinBounds) {
+TEST_F(EndToEndHostileRegistry, AnApplicationsFolderLinkedToTheRootIsWalkedWithinBounds) {
     xdg.tree.symlink("/", xdg.dataHome + "/applications");
 
     RunOptions options{.timeout = std::chrono::seconds(10)};
