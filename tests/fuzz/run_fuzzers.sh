@@ -47,12 +47,16 @@ printf '<?xml version="1.0"?>\n<svg xmlns="http://www.w3.org/2000/svg"/>\n' >"$s
 printf '#!/bin/sh\necho hello\n' >"$samples/script"
 printf '[Desktop Entry]\nType=Application\n' >"$samples/desktop"
 head -c 512 /bin/sh >"$samples/elf"
+# One byte of the given value.
+byte() { printf '%b' "\\x$(printf %02x "$1")"; }
+
 for cache in "$work/seeds/mime_cache"/*; do
   [ -f "$cache" ] || continue
   for sample in "$samples"/*; do
     length=$(stat -c %s "$sample")
     {
-      printf "\\x$(printf %02x $((length >> 8)))\\x$(printf %02x $((length & 255)))"
+      byte $((length >> 8))
+      byte $((length & 255))
       cat "$sample" "$cache"
     } >"$work/seeds/magic/$(basename "$cache").$(basename "$sample")"
   done
@@ -63,7 +67,7 @@ done
 export LC_ALL=C
 text() {
   local value=${1:0:255}
-  printf "\\x$(printf %02x ${#value})"
+  byte ${#value}
   printf '%s' "$value"
 }
 entry() { # path, name, whether the default
@@ -76,7 +80,7 @@ entry() { # path, name, whether the default
   text "$2"
   text isDefault
   printf '\x01'
-  printf "\\x0$3"
+  byte "$3"
 }
 for desktop in "$work/seeds/desktop"/*; do
   [ -f "$desktop" ] || continue
