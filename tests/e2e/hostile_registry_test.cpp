@@ -232,7 +232,7 @@ TEST_F(EndToEndHostileRegistry, ADesktopNamedSeventeenThousandTimesIsReadOnce) {
 TEST_F(EndToEndHostileRegistry, AnApplicationsFolderLinkedToTheRootIsWalkedWithinBounds) {
     xdg.tree.symlink("/", xdg.dataHome + "/applications");
 
-    RunOptions options{.timeout = std::chrono::seconds(10)};
+    RunOptions options{.timeout = kGenerousTimeout};
     if (memoryLimitsApply()) {
         options.addressSpaceLimit = kMemoryLimit;
     }
