@@ -1,5 +1,6 @@
 #include "platform/xdg/mime/mime_database.h"
 
+#include "platform/ascii.h"
 #include "platform/xdg/mime/limits.h"
 #include "platform/xdg/mime/mime_cache.h"
 
@@ -145,16 +146,6 @@ Outcome<bool> subclassIn(const Caches& caches, std::string_view type, std::strin
     return false;
 }
 
-std::string asciiLowercase(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return lower;
-}
-
 // The first cache that holds the literal decides; a case-sensitive entry found for the
 // lowercased name ends the search without a match, as in xdgmime.
 Outcome<std::optional<std::string_view>> literalIn(const Caches& caches, std::string_view name,
@@ -206,7 +197,7 @@ void removeRepeats(std::vector<WeightedType>& found) {
 
 Outcome<std::vector<std::string_view>> typesIn(const Caches& caches, std::string_view fileName) {
     const std::string name(fileName.substr(0, fileName.find('\0')));
-    const std::string lower = asciiLowercase(name);
+    const std::string lower = platform::asciiLowercase(name);
 
     for (const auto* key : {&lower, &name}) {
         auto literal = literalIn(caches, *key, key == &name);
