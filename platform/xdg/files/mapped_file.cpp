@@ -1,5 +1,7 @@
 #include "platform/xdg/files/mapped_file.h"
 
+#include "platform/xdg/files/descriptor.h"
+
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -90,22 +92,6 @@ void freeSlot(const void* data) {
         }
     }
 }
-
-class Descriptor {
-  public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    [[nodiscard]] int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "platform/xdg/files/read_file.h"
 
+#include "platform/xdg/files/descriptor.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -29,22 +31,6 @@ int openForReading(const std::string& path) {
     }
     return ::open(path.c_str(), kOpenFlags);
 }
-
-class Descriptor {
-  public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    [[nodiscard]] int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
 
 } // namespace
 
