@@ -105,11 +105,11 @@ bool walk(const std::string& top, const struct stat* topInfo, WalkBudget& budget
     return true;
 }
 
+} // namespace
+
 bool newerThan(const struct timespec& a, const struct timespec& b) {
     return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
 }
-
-} // namespace
 
 std::string joinPath(std::string_view directory, std::string_view name) {
     std::size_t leading = 0;

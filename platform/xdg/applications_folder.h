@@ -17,6 +17,9 @@ namespace orvane::xdg {
 // give "/usr//share/applications"). `name` is one path component.
 std::string joinPath(std::string_view directory, std::string_view name);
 
+// Whether time `a` is later than time `b`, to the nanosecond.
+bool newerThan(const struct timespec& a, const struct timespec& b);
+
 // How much more the walks of one query may look at.
 struct WalkBudget {
     std::size_t entries;

@@ -13,10 +13,6 @@
 namespace orvane::xdg {
 namespace {
 
-bool newerThan(const struct timespec& a, const struct timespec& b) {
-    return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
-}
-
 // Adds what one mimeapps.list-style text says of the wanted types to the directory. Keys
 // name types as written; `wanted` holds every name of the types asked about, so no key of a
 // long list needs a lookup in the database. False where the text does not parse.
