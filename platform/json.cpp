@@ -6,11 +6,29 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <string_view>
+#include <type_traits>
 
 namespace orvane::platform {
 namespace {
 
-void appendString(std::string& out, const std::string& text) {
+// Where the text's length is counted before it is written, so that the text is made in one
+// piece of memory: a listing can run to megabytes, and growing it by doubling would hold up to
+// three times its size at once.
+struct Length {
+    std::size_t size = 0;
+    Length& operator+=(char) {
+        ++size;
+        return *this;
+    }
+    Length& operator+=(std::string_view text) {
+        size += text.size();
+        return *this;
+    }
+    void append(const std::string&, std::size_t, std::size_t count) { size += count; }
+};
+
+template <typename Out> void appendString(Out& out, const std::string& text) {
     static constexpr std::array<char, 16> hex = {'0', '1', '2', '3', '4', '5', '6', '7',
                                                  '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
     out += '"';
@@ -61,12 +79,14 @@ void appendString(std::string& out, const std::string& text) {
 }
 
 // The values written here come from the program itself, a few levels deep at most, so the
-// recursion is bounded by the code that builds them, not by any input.
-std::optional<Error> append(std::string& out, const Value& value) {
+// recursion is bounded by the code that builds them, not by any input. The value is checked
+// while its length is counted; writing it then cannot fail.
+template <typename Out> std::optional<Error> append(Out& out, const Value& value) {
+    constexpr bool checks = std::is_same_v<Out, Length>;
     switch (value.kind()) {
     case Value::Kind::Text: {
         const std::string& text = *value.text();
-        if (!isValidUtf8(text)) {
+        if (checks && !isValidUtf8(text)) {
             return Error{"text is not valid UTF-8"};
         }
         appendString(out, text);
@@ -110,7 +130,7 @@ std::optional<Error> append(std::string& out, const Value& value) {
                 out += ',';
             }
             first = false;
-            if (!isValidUtf8(member.key)) {
+            if (checks && !isValidUtf8(member.key)) {
                 return Error{"key is not valid UTF-8"};
             }
             appendString(out, member.key);
@@ -129,10 +149,14 @@ std::optional<Error> append(std::string& out, const Value& value) {
 } // namespace
 
 Result<std::string> writeJson(const Value& value) {
-    std::string out;
-    if (auto error = append(out, value)) {
+    Length length;
+    if (auto error = append(length, value)) {
         return *error;
     }
+    std::string out;
+    // One byte more, for the caller that ends the text with a newline.
+    out.reserve(length.size + 1);
+    (void)append(out, value);
     return out;
 }
 

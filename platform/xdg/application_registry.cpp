@@ -44,6 +44,10 @@ class IdLocator {
         if (!dirs_[index].holdsApplications) {
             return none;
         }
+        const auto walked = dirs_[index].walkedFiles.find(id);
+        if (walked != dirs_[index].walkedFiles.end()) {
+            return walked->second;
+        }
         const std::optional<KnownNames>& known = dirs_[index].knownNames;
         // Where the folder's names say the ID cannot be there, that is answered without a
         // look-up, and not kept either: most IDs a hostile list names are nowhere.

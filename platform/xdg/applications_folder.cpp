@@ -34,9 +34,10 @@ struct Pending {
     std::optional<struct stat> info;
 };
 
-// The walk every use shares: calls `onFile(prefix, name, path)` for each ".desktop" name and
-// `onFolder(info)` for each folder read (the top one included). False where it stopped on
-// the budget; the top folder that cannot be opened is an empty walk. `topNames`, where given,
+// The walk every use shares: calls `onFile(prefix, name, path)` for each ".desktop" name, which
+// says whether to go on, and `onFolder(info)` for each folder read (the top one included).
+// False where it stopped on the budget or `onFile`; the top folder that cannot be opened is an
+// empty walk. `topNames`, where given,
 // gets the names in the top folder once it has been opened.
 template <typename OnFolder, typename OnFile>
 bool walk(const std::string& top, const struct stat* topInfo, WalkBudget& budget,
@@ -85,7 +86,10 @@ bool walk(const std::string& top, const struct stat* topInfo, WalkBudget& budget
                 keepsNames = (*topNames)->add(name);
             }
             if (name.ends_with(desktopSuffix)) {
-                onFile(folder.prefix, name, folder.path);
+                if (!onFile(folder.prefix, name, folder.path)) {
+                    ::closedir(stream);
+                    return false;
+                }
                 continue;
             }
             const bool maybeFolder =
@@ -130,7 +134,7 @@ std::string joinPath(std::string_view directory, std::string_view name) {
 }
 
 WalkBudget queryWalkBudget() {
-    return WalkBudget{maxWalkEntries, maxDesktopBytesPerQuery};
+    return WalkBudget{maxWalkEntries, maxDesktopBytesPerQuery, maxWalkedDesktopFiles};
 }
 
 // The length, and the bytes at the start, the middle and just before a ".desktop" suffix:
@@ -237,7 +241,7 @@ std::optional<struct timespec> newestFolderTime(const std::string& folder, WalkB
                 newest = info.st_mtim;
             }
         },
-        [](std::string_view, std::string_view, const std::string&) {});
+        [](std::string_view, std::string_view, const std::string&) { return true; });
     if (topNames != nullptr && !complete) {
         topNames->reset();
     }
@@ -248,13 +252,18 @@ std::vector<FolderEntry> desktopFilesBelow(const std::string& folder, WalkBudget
     std::vector<FolderEntry> files;
     walk(
         folder, nullptr, budget, nullptr, [](const struct stat&) {},
-        [&files](std::string_view prefix, std::string_view name, const std::string& in) {
+        [&files, &budget](std::string_view prefix, std::string_view name, const std::string& in) {
+            // No more are kept than may be read.
+            if (files.size() >= budget.desktopFiles) {
+                return false;
+            }
             std::string id;
             id.reserve(prefix.size() + name.size());
             id.append(prefix).append(name);
             if (platform::isValidUtf8(id)) {
                 files.push_back({std::move(id), joinPath(in, name)});
             }
+            return true;
         });
     // Sorted by position, as moving two strings per step costs far more than comparing IDs.
     std::vector<std::size_t> order(files.size());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/xdg/registry_limits.h"
+
 #include <bitset>
 #include <cstddef>
 #include <ctime>
@@ -24,6 +26,7 @@ bool newerThan(const struct timespec& a, const struct timespec& b);
 struct WalkBudget {
     std::size_t entries;
     std::size_t desktopBytes;
+    std::size_t desktopFiles = maxWalkedDesktopFiles;
 };
 WalkBudget queryWalkBudget();
 
@@ -83,9 +86,10 @@ struct FolderEntry {
     std::string path;
 };
 
-// Every desktop file below the folder that the walk reaches within the budget, by ID in byte
-// order; of an ID that stands for several files, the one findDesktopFile gives. IDs that are
-// not UTF-8 are left out: they could not be written in a listing.
+// Every desktop file below the folder that the walk reaches within the budget, at most as many
+// as the budget may read, by ID in byte order; of an ID that stands for several files, the one
+// findDesktopFile gives. IDs that are not UTF-8 are left out: they could not be written in a
+// listing.
 std::vector<FolderEntry> desktopFilesBelow(const std::string& folder, WalkBudget& budget);
 
 } // namespace orvane::xdg

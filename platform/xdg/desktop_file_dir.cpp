@@ -70,9 +70,10 @@ void readOwnApplications(DesktopFileDir& dir, const MimeDatabase& database,
     // The canonical name of each wanted name as files write it, asked of the database once.
     platform::NameMap<std::string> canonical;
     for (FolderEntry& file : desktopFilesBelow(dir.path, budget)) {
-        if (budget.desktopBytes == 0) {
+        if (budget.desktopBytes == 0 || budget.desktopFiles == 0 || !store.takeRead()) {
             break;
         }
+        --budget.desktopFiles;
         const std::optional<FileText> text = absentWhereMemoryRunsOut(
             [&] {
                 return readSmallFile(file.path, std::min(maxDesktopFileSize, budget.desktopBytes));
@@ -116,6 +117,7 @@ void readOwnApplications(DesktopFileDir& dir, const MimeDatabase& database,
         }
         if (!claimed.empty()) {
             store.remember(file.path, decodeDesktopEntry(*lines, false));
+            dir.walkedFiles.try_emplace(std::move(file.id), std::move(file.path));
         }
     }
     // One line per type, as the cache would give it.

@@ -50,6 +50,9 @@ struct DesktopFileDir {
     bool holdsApplications = false;
     // The names in the folder itself, where the walk that found its cache fresh kept them.
     std::optional<KnownNames> knownNames;
+    // Where the folder was read from its desktop files, the file of each ID that claims a type
+    // asked about, as the walk found it: those IDs need no look-up.
+    platform::NameMap<std::optional<std::string>> walkedFiles;
     // Unaliased type to what the directory says of it; only the types asked about.
     platform::NameMap<TypeTweaks> tweaks;
 };

@@ -21,15 +21,40 @@ std::optional<DesktopEntry> readDesktopFile(const std::string& path, const Local
         std::optional<DesktopEntry>());
 }
 
+namespace {
+
+std::unique_ptr<DesktopEntry> heldEntry(std::optional<DesktopEntry> entry) {
+    return entry ? std::make_unique<DesktopEntry>(std::move(*entry)) : nullptr;
+}
+
+} // namespace
+
+bool DesktopFileStore::takeRead() {
+    if (readsLeft_ == 0) {
+        return false;
+    }
+    --readsLeft_;
+    return true;
+}
+
 DesktopFileStore::Known& DesktopFileStore::known(const std::string& path) {
     const auto [found, added] = files_.try_emplace(path);
     if (added) {
-        bool missing = false;
         Known& file = found->second;
-        file.entry = readDesktopFile(path, locales_, false, &missing);
+        struct stat info {};
+        if (readsLeft_ == 0) {
+            // Past the reads a query may make, a file still stands where it is, unread.
+            file.exists = ::lstat(path.c_str(), &info) == 0;
+            return file;
+        }
+        bool missing = false;
+        file.entry = heldEntry(readDesktopFile(path, locales_, false, &missing));
+        // Only a file that is there counts: looking for an ID's file tries many paths.
+        if (!missing) {
+            --readsLeft_;
+        }
         // Something that could not be opened for a reason other than being absent (no
         // permission, a loop of links) still stands there.
-        struct stat info {};
         file.exists = file.entry || (!missing && ::lstat(path.c_str(), &info) == 0);
     }
     return found->second;
@@ -41,9 +66,9 @@ bool DesktopFileStore::exists(const std::string& path) {
 
 const DesktopEntry* DesktopFileStore::entry(const std::string& path) {
     Known& file = known(path);
-    if (file.dropped) {
+    if (file.dropped && takeRead()) {
         file.dropped = false;
-        file.entry = readDesktopFile(path, locales_, false);
+        file.entry = heldEntry(readDesktopFile(path, locales_, false));
     }
     return file.entry ? &*file.entry : nullptr;
 }
@@ -83,7 +108,7 @@ bool DesktopFileStore::programFound(std::string_view program,
 void DesktopFileStore::remember(const std::string& path, DesktopEntry entry) {
     Known& file = files_.try_emplace(path).first->second;
     file.exists = true;
-    file.entry = std::move(entry);
+    file.entry = std::make_unique<DesktopEntry>(std::move(entry));
 }
 
 } // namespace orvane::xdg

@@ -3,7 +3,9 @@
 #include "platform/name_set.h"
 #include "platform/xdg/desktop/desktop_entry.h"
 #include "platform/xdg/desktop/launchability.h"
+#include "platform/xdg/registry_limits.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,7 +19,8 @@ namespace orvane::xdg {
 class DesktopFileStore {
   public:
     DesktopFileStore(const std::vector<std::string>& languageNames, std::string searchPath)
-        : locales_(languageNames), searchPath_(std::move(searchPath)) {}
+        : locales_(languageNames), searchPath_(std::move(searchPath)),
+          readsLeft_(maxDesktopFilesPerQuery) {}
 
     // The entry of the desktop file at `path`, read on the first ask; nothing where the file
     // cannot be read or does not parse.
@@ -27,6 +30,9 @@ class DesktopFileStore {
     bool exists(const std::string& path);
     // Whether the application of the file at `path` can be started here, judged once.
     Launchability launchability(const std::string& path);
+    // Whether one more desktop file may be read in this query, counting it: at most
+    // maxDesktopFilesPerQuery, walks included.
+    bool takeRead();
     // Keeps an entry that a walk over a folder has already read, MimeType and all.
     void remember(const std::string& path, DesktopEntry entry);
 
@@ -35,7 +41,8 @@ class DesktopFileStore {
   private:
     struct Known {
         bool exists = false;
-        std::optional<DesktopEntry> entry;
+        // Apart, so that a file judged unusable costs little once its entry is let go.
+        std::unique_ptr<DesktopEntry> entry;
         std::optional<Launchability> launchability;
         // The entry of an application judged unusable is let go, and read again if asked for.
         bool dropped = false;
@@ -45,6 +52,7 @@ class DesktopFileStore {
 
     LocaleRanks locales_;
     std::string searchPath_;
+    std::size_t readsLeft_;
     platform::NameMap<Known> files_;
     // Many applications start the same program, which is looked for once; by working
     // directory, a NUL, and program.

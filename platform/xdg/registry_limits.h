@@ -20,6 +20,16 @@ inline constexpr std::size_t maxDirectoryDepth = 8;
 inline constexpr std::size_t maxWalkEntries = 100000;
 // Bytes of desktop files read over one query where folders are read without their caches.
 inline constexpr std::size_t maxDesktopBytesPerQuery = std::size_t{64} << 20U;
+// Desktop files one query reads, by its walks and to judge the applications that lists and
+// caches name. A system with every packaged application installed holds a few thousand; a
+// registry of 20,000 is still read whole. Each read costs four system calls and a scan, some
+// 20 microseconds, and each application kept about 1.5 KiB up to the listing's output, so
+// the query stays within half a second and 40 MiB.
+inline constexpr std::size_t maxDesktopFilesPerQuery = 25000;
+// Of those, the most that the walks of folders without a cache may read: the rest is kept for
+// the applications that the lists and caches name, so that a huge or hostile folder (a link to
+// /) cannot crowd out the system's own applications.
+inline constexpr std::size_t maxWalkedDesktopFiles = 24000;
 // File-system look-ups to find the file of one desktop-file ID: each '-' may stand for a '/',
 // so a hostile tree of folders named like the ID could otherwise ask for every combination.
 inline constexpr std::size_t maxIdLookups = 64;

@@ -1,7 +1,10 @@
+#include "platform/xdg/registry_limits.h"
+#include "tests/support/fixture_tools.h"
 #include "tests/support/listing.h"
 #include "tests/support/process.h"
 #include "tests/support/xdg_tree.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
@@ -9,6 +12,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
@@ -247,24 +251,74 @@ TEST_F(EndToEndHostileRegistry, AnApplicationsFolderLinkedToTheRootIsWalkedWithi
     EXPECT_NE(result.out.find(escaped), std::string::npos) << result;
 }
 
-// One folder with more desktop files than the walk reads in all: no more than that many come.
-TEST_F(EndToEndHostileRegistry, DISABLED_AFolderOverTheFileCapGivesNoMoreThanTheCap) {
-    constexpr std::size_t kCap = 100000;
+// The paths of a listing, in order.
+std::vector<std::string> listedPaths(const std::string& out) {
+    std::vector<std::string> paths;
+    constexpr std::string_view key = "{\"path\":\"";
+    for (std::size_t at = out.find(key); at != std::string::npos; at = out.find(key, at)) {
+        at += key.size();
+        std::string path;
+        for (; at < out.size() && out[at] != '"'; ++at) {
+            if (out[at] != '\\') {
+                path += out[at];
+            }
+        }
+        paths.push_back(std::move(path));
+    }
+    return paths;
+}
+
+// One folder of 100,010 desktop files for the type, all of them able to run, and no cache: more
+// than all the walks of a query look at, and more than they read. The walk stops at its caps,
+// inside the folder too; what it read is listed in the order of the IDs, after the system's own
+// applications, and the memory stays within the limit.
+TEST_F(EndToEndHostileRegistry, AFolderOverTheFileCapGivesNoMoreThanTheCap) {
     const std::string folder = xdg.tree.mkdir(xdg.vendorData + "/applications");
     writeMany(
-        folder, kCap + 10, [](std::size_t i) { return numbered("many%06zu.desktop", i); },
+        folder, xdg::maxWalkEntries + 10,
+        [](std::size_t i) { return numbered("many%06zu.desktop", i); },
         [](std::size_t) { return desktopEntry("Exec=app\nMimeType=text/plain;\n"); });
 
     const RunResult result = orvane();
 
-    EXPECT_EQ(result.exitStatus, 0) << result.exitStatus.value_or(-1) << result.err;
-    EXPECT_TRUE(isListing(result.out));
-    std::size_t listed = 0;
-    for (std::size_t at = result.out.find("\"path\""); at != std::string::npos;
-         at = result.out.find("\"path\"", at + 1)) {
-        ++listed;
+    ASSERT_EQ(result.exitStatus, 0) << result.exitStatus.value_or(-1) << result.err;
+    const std::vector<std::string> paths = listedPaths(result.out);
+    ASSERT_EQ(paths.size(), xdg::maxWalkedDesktopFiles + 2);
+    EXPECT_EQ(paths[0], editor);
+    EXPECT_EQ(paths[1], other);
+    EXPECT_TRUE(std::is_sorted(paths.begin() + 2, paths.end()));
+}
+
+// Nine configuration folders, each adding 3,000 installed applications that can run: more than
+// one query reads. The listing stops at that many, in the lists' order, within the limit.
+TEST_F(EndToEndHostileRegistry, ListsNamingMoreApplicationsThanAQueryReadsGiveNoMoreThanTheCap) {
+    constexpr std::size_t kLists = 9;
+    constexpr std::size_t kPerList = 3000;
+    static_assert(kLists * kPerList > xdg::maxDesktopFilesPerQuery);
+    const std::string folder = xdg.tree.mkdir(xdg.vendorData + "/applications");
+    writeMany(
+        folder, kLists * kPerList, [](std::size_t i) { return numbered("many%06zu.desktop", i); },
+        [](std::size_t) { return desktopEntry("Exec=app\n"); });
+    updateDesktopDatabase(folder);
+    std::string configDirs;
+    for (std::size_t dir = 0; dir < kLists; ++dir) {
+        std::string list = "[Added Associations]\ntext/plain=";
+        for (std::size_t id = dir * kPerList; id < (dir + 1) * kPerList; ++id) {
+            list += numbered("many%06zu.desktop;", id);
+        }
+        const std::string config = xdg.tree.mkdir(numbered("config%zu", dir));
+        xdg.writeList(config, "mimeapps.list", list + "\n");
+        configDirs += (configDirs.empty() ? "" : ":") + config;
     }
-    EXPECT_LE(listed, kCap + 2) << "the two of the system folder, and the cap's worth";
+    environment["XDG_CONFIG_DIRS"] = configDirs;
+
+    const RunResult result = orvane();
+
+    ASSERT_EQ(result.exitStatus, 0) << result.exitStatus.value_or(-1) << result.err;
+    const std::vector<std::string> paths = listedPaths(result.out);
+    EXPECT_LE(paths.size(), xdg::maxDesktopFilesPerQuery);
+    EXPECT_GT(paths.size(), xdg::maxDesktopFilesPerQuery - 100) << "the cap's worth";
+    EXPECT_TRUE(std::is_sorted(paths.begin(), paths.end())) << "in the lists' order";
 }
 
 } // namespace
