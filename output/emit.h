@@ -13,6 +13,8 @@ enum ExitStatus : int {
     exitUsage = 1,
     exitSerialisationFailed = 2,
     exitOutputFailed = 3,
+    // The query ran out of memory, under a limit set on the process.
+    exitOutOfMemory = 4,
 };
 
 // Writes the value as one line of compact JSON to `out` and flushes it. On failure, writes

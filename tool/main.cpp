@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -34,16 +35,23 @@ int main(int argc, char** argv) {
         return exitUsage;
     }
 
-    run::url = platform::FileUrl::fromArgument(argv[1]);
-    run::candidates =
-        platform::Workspace::sharedWorkspace().urlsForApplicationsToOpenUrl(*run::url);
+    // Every query fits in far less memory than a system gives a process, but a smaller limit
+    // set on it (ulimit -v) can still leave it short: that is said, not left to an abort.
+    try {
+        run::url = platform::FileUrl::fromArgument(argv[1]);
+        run::candidates =
+            platform::Workspace::sharedWorkspace().urlsForApplicationsToOpenUrl(*run::url);
 
-    platform::Value::List entries;
-    entries.reserve(run::candidates.size());
-    for (std::size_t position = 0; position < run::candidates.size(); ++position) {
-        entries.push_back(makeEntry(position, run::candidates[position]));
+        platform::Value::List entries;
+        entries.reserve(run::candidates.size());
+        for (std::size_t position = 0; position < run::candidates.size(); ++position) {
+            entries.push_back(makeEntry(position, run::candidates[position]));
+        }
+        run::payload = platform::Value(std::move(entries));
+
+        return emit(*run::payload, *run::stderr);
+    } catch (const std::bad_alloc&) {
+        (void)run::stderr->writeData("out of memory: the listing could not be made\n");
+        return exitOutOfMemory;
     }
-    run::payload = platform::Value(std::move(entries));
-
-    return emit(*run::payload, *run::stderr);
 }

@@ -321,5 +321,28 @@ TEST_F(EndToEndHostileRegistry, ListsNamingMoreApplicationsThanAQueryReadsGiveNo
     EXPECT_TRUE(std::is_sorted(paths.begin(), paths.end())) << "in the lists' order";
 }
 
+// 10,000 applications to list where the process may have only 5 MiB of address space, a tenth
+// of what the listing needs but more than the tool needs to start: the query says it ran out
+// of memory and ends with its own status, writing nothing on standard output.
+TEST_F(EndToEndHostileRegistry, AQueryOutOfMemorySaysSoWithItsOwnStatus) {
+    if (!memoryLimitsApply()) {
+        GTEST_SKIP() << "the sanitizers reserve more address space than the limit";
+    }
+    const std::string folder = xdg.tree.mkdir(xdg.vendorData + "/applications");
+    writeMany(
+        folder, 10000, [](std::size_t i) { return numbered("app%05zu.desktop", i); },
+        [](std::size_t i) {
+            return desktopEntry(numbered("Name=App %05zu\n", i) +
+                                "Exec=app %f\nMimeType=text/plain;\n");
+        });
+
+    const RunResult result = run(ORVANE_BINARY, {notes}, environment,
+                                 {.addressSpaceLimit = 5U << 20, .timeout = kGenerousTimeout});
+
+    EXPECT_EQ(result.exitStatus, 4) << result;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "out of memory: the listing could not be made\n");
+}
+
 } // namespace
 } // namespace orvane::testing
