@@ -3,7 +3,9 @@
 namespace orvane::xdg {
 
 ProcessRegistry& processRegistry() {
-    static ProcessRegistry registry;
+    // Never destroyed: it lives until the process ends, and taking apart what a query of tens
+    // of thousands of applications read would only delay the exit.
+    static ProcessRegistry& registry = *new ProcessRegistry;
     return registry;
 }
 
