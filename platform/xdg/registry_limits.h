@@ -16,8 +16,10 @@ inline constexpr std::size_t maxLocaleAliasSize = std::size_t{256} << 10U;
 // Real application trees are one or two levels deep; the cap also ends a chain of links.
 inline constexpr std::size_t maxDirectoryDepth = 8;
 // Folder entries looked at over all the walks of one query (freshness of the caches, and the
-// folders read without one): far above any real system, so a link to / costs a bounded time.
-inline constexpr std::size_t maxWalkEntries = 100000;
+// folders read without one): a real system has a few thousand, a registry of 20,000
+// applications as many; each costs a few microseconds, so a link to / takes a fraction of a
+// second.
+inline constexpr std::size_t maxWalkEntries = 50000;
 // Bytes of desktop files read over one query where folders are read without their caches.
 inline constexpr std::size_t maxDesktopBytesPerQuery = std::size_t{64} << 20U;
 // Desktop files one query reads, by its walks and to judge the applications that lists and
