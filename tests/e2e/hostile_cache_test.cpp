@@ -16,11 +16,6 @@
 namespace orvane::testing {
 namespace {
 
-// The most any query here may take, under the sanitizers too.
-constexpr auto kGenerousTimeout = std::chrono::seconds(30);
-// The memory a query may use whatever its input.
-constexpr std::size_t kMemoryLimit = 64U << 20;
-
 class EndToEndHostileCache : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -42,11 +37,7 @@ class EndToEndHostileCache : public ::testing::Test {
     // Runs the tool on `file` within the time-out and, where it means something, the memory
     // limit.
     [[nodiscard]] RunResult orvane(const std::string& file) const {
-        RunOptions options{.timeout = kGenerousTimeout};
-        if (memoryLimitsApply()) {
-            options.addressSpaceLimit = kMemoryLimit;
-        }
-        return run(ORVANE_BINARY, {file}, xdg.environment(), options);
+        return run(ORVANE_BINARY, {file}, xdg.environment(), boundedQuery());
     }
 
     XdgTree xdg;

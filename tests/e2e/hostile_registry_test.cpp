@@ -23,11 +23,6 @@
 namespace orvane::testing {
 namespace {
 
-// The most any query here may take, under the sanitizers too.
-constexpr auto kGenerousTimeout = std::chrono::seconds(30);
-// The memory a query may use whatever its input.
-constexpr std::size_t kMemoryLimit = 64U << 20;
-
 // Writes `count` files into the existing folder `dir`, straight through the system calls:
 // the trees here hold tens of thousands of files.
 void writeMany(const std::string& dir, std::size_t count,
@@ -66,11 +61,7 @@ class EndToEndHostileRegistry : public ::testing::Test {
     // Runs the tool on the notes within the time-out and, where it means something, the
     // memory limit.
     [[nodiscard]] RunResult orvane() const {
-        RunOptions options{.timeout = kGenerousTimeout};
-        if (memoryLimitsApply()) {
-            options.addressSpaceLimit = kMemoryLimit;
-        }
-        return run(ORVANE_BINARY, {notes}, environment, options);
+        return run(ORVANE_BINARY, {notes}, environment, boundedQuery());
     }
 
     XdgTree xdg;
@@ -236,11 +227,7 @@ TEST_F(EndToEndHostileRegistry, ADesktopNamedSeventeenThousandTimesIsReadOnce) {
 TEST_F(EndToEndHostileRegistry, AnApplicationsFolderLinkedToTheRootIsWalkedWithinBounds) {
     xdg.tree.symlink("/", xdg.dataHome + "/applications");
 
-    RunOptions options{.timeout = kGenerousTimeout};
-    if (memoryLimitsApply()) {
-        options.addressSpaceLimit = kMemoryLimit;
-    }
-    const RunResult result = run(ORVANE_BINARY, {notes}, environment, options);
+    const RunResult result = orvane();
 
     EXPECT_EQ(result.exitStatus, 0) << result;
     EXPECT_TRUE(isListing(result.out)) << result;

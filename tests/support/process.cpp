@@ -186,6 +186,14 @@ bool memoryLimitsApply() {
 #endif
 }
 
+RunOptions boundedQuery() {
+    RunOptions options{.timeout = kGenerousTimeout};
+    if (memoryLimitsApply()) {
+        options.addressSpaceLimit = kQueryMemoryLimit;
+    }
+    return options;
+}
+
 std::optional<std::string> findSystemProgram(const std::string& name) {
     for (const char* folder : {"/usr/local/bin", "/usr/bin", "/bin", "/usr/sbin", "/sbin"}) {
         std::string candidate = std::string(folder) + "/" + name;

@@ -38,6 +38,14 @@ struct RunResult {
 // sanitizers, whose shadow memory takes terabytes of address space.
 bool memoryLimitsApply();
 
+// The bounds a query must keep whatever its input: at most this long, under the sanitizers
+// too, so that work growing with the square of a hostile input shows as a time-out, and at
+// most this much memory.
+inline constexpr std::chrono::seconds kGenerousTimeout{30};
+inline constexpr std::size_t kQueryMemoryLimit = 64U << 20;
+// Options that hold a query to those bounds, the memory limit where it means something.
+RunOptions boundedQuery();
+
 // Runs `program` with `arguments` (argv[0] is the program itself) and exactly `environment`.
 // Throws std::runtime_error when the program cannot be started.
 RunResult run(const std::string& program, const std::vector<std::string>& arguments,
