@@ -4,6 +4,7 @@
 #include "platform/xdg/desktop_file_dir.h"
 #include "platform/xdg/registry_limits.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace orvane::xdg {
@@ -29,7 +30,7 @@ class IdLocator {
   public:
     IdLocator(const std::vector<DesktopFileDir>& dirs, DesktopFileStore& store)
         : dirs_(dirs), exists_([&store](const std::string& path) { return store.exists(path); }),
-          found_(dirs.size()) {
+          found_(dirs.size()), listings_(dirs.size()) {
         for (std::size_t i = 0; i < dirs.size(); ++i) {
             if (dirs[i].holdsApplications) {
                 applicationDirs_.push_back(i);
@@ -55,13 +56,29 @@ class IdLocator {
             return none;
         }
         auto lookup = found_[index].find(id);
-        if (lookup == found_[index].end()) {
-            lookup = found_[index]
-                         .emplace(std::string(id), findDesktopFile(dirs_[index].path, id, exists_,
-                                                                   known ? &*known : nullptr))
-                         .first;
+        if (lookup != found_[index].end()) {
+            return lookup->second;
         }
-        return lookup->second;
+        std::optional<std::string> file;
+        if (const std::vector<FolderEntry>* listed = listing(index)) {
+            // A folder listed whole answers without a look-up, and keeps only what it finds.
+            const auto at = std::lower_bound(listed->begin(), listed->end(), id,
+                                             [](const FolderEntry& entry, std::string_view wanted) {
+                                                 return entry.id < wanted;
+                                             });
+            if (at == listed->end() || at->id != id) {
+                return none;
+            }
+            file = at->path;
+        } else {
+            file = findDesktopFile(dirs_[index].path, id, exists_, known ? &*known : nullptr);
+        }
+        return found_[index].emplace(std::string(id), std::move(file)).first->second;
+    }
+
+    // The directories that hold applications, in order: only they have files of IDs.
+    [[nodiscard]] const std::vector<std::size_t>& applicationDirs() const {
+        return applicationDirs_;
     }
 
     // Whether a directory before `index` has an entry of this ID: then that directory's
@@ -79,11 +96,34 @@ class IdLocator {
     }
 
   private:
+    struct Listing {
+        std::size_t lookups = 0;
+        bool tried = false;
+        bool complete = false;
+        std::vector<FolderEntry> files;
+    };
+
+    // The listing of directory `index`, once it has been asked for more IDs than a listing
+    // costs; nothing before, or where the walk could not list it whole.
+    const std::vector<FolderEntry>* listing(std::size_t index) {
+        Listing& listing = listings_[index];
+        if (!listing.tried && ++listing.lookups > maxIdLookupsBeforeListing) {
+            listing.tried = true;
+            listing.files = desktopFilesBelow(dirs_[index].path, budget_, &listing.complete);
+            if (!listing.complete) {
+                listing.files = {};
+            }
+        }
+        return listing.complete ? &listing.files : nullptr;
+    }
+
     const std::vector<DesktopFileDir>& dirs_;
     // Looking an ID's file up by reading it leaves it read for the registry's judgement.
     ExistsAt exists_;
     std::vector<std::size_t> applicationDirs_;
     std::vector<platform::NameMap<std::optional<std::string>>> found_;
+    std::vector<Listing> listings_;
+    WalkBudget budget_ = queryWalkBudget();
 };
 
 // IDs in order, each once.
@@ -148,9 +188,8 @@ struct Resolved {
 
 // The first directory whose file of that ID is an application that could run here; one that
 // could not leaves the choice to later directories.
-std::optional<Resolved> resolve(const std::vector<DesktopFileDir>& dirs, IdLocator& locator,
-                                DesktopFileStore& store, std::string_view id) {
-    for (std::size_t i = 0; i < dirs.size(); ++i) {
+std::optional<Resolved> resolve(IdLocator& locator, DesktopFileStore& store, std::string_view id) {
+    for (const std::size_t i : locator.applicationDirs()) {
         const std::optional<std::string>& path = locator.find(i, id);
         if (!path) {
             continue;
@@ -201,7 +240,7 @@ std::vector<std::string> applicationsForType(std::string_view type, const Enviro
     std::vector<std::string> listing;
     platform::NameSet listed;
     for (const std::string_view id : collectIds(dirs, locator, types, true)) {
-        if (std::optional<Resolved> app = resolve(dirs, locator, store, id)) {
+        if (std::optional<Resolved> app = resolve(locator, store, id)) {
             listed.insert(app->path);
             listing.push_back(std::move(app->path));
             break;
@@ -209,7 +248,7 @@ std::vector<std::string> applicationsForType(std::string_view type, const Enviro
     }
     // 4. Every application associated with the types that is not hidden, without the default.
     for (const std::string_view id : collectIds(dirs, locator, types, false)) {
-        std::optional<Resolved> app = resolve(dirs, locator, store, id);
+        std::optional<Resolved> app = resolve(locator, store, id);
         if (app && !app->hidden && listed.insert(app->path).second) {
             listing.push_back(std::move(app->path));
         }

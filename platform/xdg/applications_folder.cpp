@@ -248,10 +248,12 @@ std::optional<struct timespec> newestFolderTime(const std::string& folder, WalkB
     return complete ? newest : std::nullopt;
 }
 
-std::vector<FolderEntry> desktopFilesBelow(const std::string& folder, WalkBudget& budget) {
+std::vector<FolderEntry> desktopFilesBelow(const std::string& folder, WalkBudget& budget,
+                                           bool* complete) {
     std::vector<FolderEntry> files;
-    walk(
-        folder, nullptr, budget, nullptr, [](const struct stat&) {},
+    bool opened = false;
+    const bool ended = walk(
+        folder, nullptr, budget, nullptr, [&opened](const struct stat&) { opened = true; },
         [&files, &budget](std::string_view prefix, std::string_view name, const std::string& in) {
             // No more are kept than may be read.
             if (files.size() >= budget.desktopFiles) {
@@ -265,6 +267,9 @@ std::vector<FolderEntry> desktopFilesBelow(const std::string& folder, WalkBudget
             }
             return true;
         });
+    if (complete != nullptr) {
+        *complete = opened && ended;
+    }
     // Sorted by position, as moving two strings per step costs far more than comparing IDs.
     std::vector<std::size_t> order(files.size());
     std::iota(order.begin(), order.end(), std::size_t{0});

@@ -89,7 +89,8 @@ struct FolderEntry {
 // Every desktop file below the folder that the walk reaches within the budget, at most as many
 // as the budget may read, by ID in byte order; of an ID that stands for several files, the one
 // findDesktopFile gives. IDs that are not UTF-8 are left out: they could not be written in a
-// listing.
-std::vector<FolderEntry> desktopFilesBelow(const std::string& folder, WalkBudget& budget);
+// listing. `complete`, where given, tells whether the folder was opened and walked to its end.
+std::vector<FolderEntry> desktopFilesBelow(const std::string& folder, WalkBudget& budget,
+                                           bool* complete = nullptr);
 
 } // namespace orvane::xdg

@@ -36,6 +36,12 @@ inline constexpr std::size_t maxWalkedDesktopFiles = 24000;
 // so a hostile tree of folders named like the ID could otherwise ask for every combination.
 inline constexpr std::size_t maxIdLookups = 64;
 
+// Look-ups of IDs in one applications folder after which the folder is listed instead, once,
+// and the rest answered from its listing: a query names a few hundred IDs, while lists made to
+// name 180,000 would each cost a look-up in every folder. The listing has a walk budget of its
+// own, as large as the one above.
+inline constexpr std::size_t maxIdLookupsBeforeListing = 1000;
+
 // A locale variable names a handful of languages; each gives at most eight variants.
 inline constexpr std::size_t maxLanguages = 32;
 // locale.alias may map a name to another; the desktop follows at most this many steps.

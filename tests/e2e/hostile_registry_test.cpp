@@ -143,8 +143,15 @@ TEST_F(EndToEndHostileRegistry, ManyLocalesAgainstManyTranslationsPickThePlainNa
 }
 
 // Sixty configuration folders, each adding 3,000 applications that are not installed: looking
-// each up in a list of those seen would take 16 billion comparisons.
+// each up in a list of those seen would take 16 billion comparisons. The system's folder holds
+// 300 other applications, as many as a real one, so that its names do not rule the IDs out:
+// looking each up in the file system, in every folder, would take seconds.
 TEST_F(EndToEndHostileRegistry, SixtyListsOfThreeThousandIdsEachAreReadInLinearTime) {
+    writeMany(
+        xdg.systemData + "/applications", 300,
+        [](std::size_t i) { return numbered("viewer%03zu.desktop", i); },
+        [](std::size_t) { return desktopEntry("Exec=app\nMimeType=image/png;\n"); });
+    xdg.indexApplications();
     std::string configDirs;
     for (std::size_t dir = 0; dir < 60; ++dir) {
         std::string list = "[Added Associations]\ntext/plain=";
