@@ -1,7 +1,6 @@
 #include "platform/file_handle.h"
 
 #include <cerrno>
-#include <cstring>
 #include <unistd.h>
 
 namespace orvane::platform {
@@ -10,18 +9,18 @@ FileHandle FileHandle::standardError() {
     return FileHandle(STDERR_FILENO);
 }
 
-Result<Done> FileHandle::writeData(std::string_view bytes) const {
+bool FileHandle::writeData(std::string_view bytes) const {
     while (!bytes.empty()) {
         const ssize_t written = ::write(descriptor_, bytes.data(), bytes.size());
         if (written < 0) {
             if (errno == EINTR) {
                 continue;
             }
-            return Error{std::strerror(errno)};
+            return false;
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
-    return Done{};
+    return true;
 }
 
 } // namespace orvane::platform

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/result.h"
-
 #include <string_view>
 
 namespace orvane::platform {
@@ -13,8 +11,9 @@ class FileHandle {
     explicit FileHandle(int descriptor) : descriptor_(descriptor) {}
 
     // Writes all of the bytes: one write(2) for a message as short as the tool's, and more
-    // only where the system writes less at once or a signal interrupts it.
-    Result<Done> writeData(std::string_view bytes) const;
+    // only where the system writes less at once or a signal interrupts it. False where they
+    // could not all be written; there is nowhere left to say why.
+    [[nodiscard]] bool writeData(std::string_view bytes) const;
 
   private:
     int descriptor_;

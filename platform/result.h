@@ -6,12 +6,20 @@
 
 namespace orvane::platform {
 
+// How an operation says that it failed, everywhere in the program:
+// - Where no one is told why, it gives `std::optional<T>`, empty on failure, or where it yields
+//   nothing a [[nodiscard]] bool, false on failure. Every read of the registry is such: a file
+//   that is missing, unreadable or broken counts as absent and the query goes on without it,
+//   so a reason would be built only to be dropped.
+// - Where a person reads why, it gives `Result<T>`, whose Error is that sentence. Writing the
+//   JSON is the one: a value it cannot write ends the run with the reason on standard error.
+
 // What went wrong, as a sentence fit for standard error.
 struct Error {
     std::string description;
 };
 
-// The one result type for operations that can fail: a value, or an Error that says why.
+// A value, or an Error that says why there is none.
 template <typename T> class Result {
   public:
     Result(T value) : state_(std::move(value)) {}
@@ -33,8 +41,5 @@ template <typename T> class Result {
   private:
     std::variant<T, Error> state_;
 };
-
-// For operations that yield nothing but can fail.
-struct Done {};
 
 } // namespace orvane::platform

@@ -4,10 +4,8 @@
 
 #include <array>
 #include <atomic>
-#include <cerrno>
 #include <csignal>
 #include <cstdint>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -95,34 +93,34 @@ void freeSlot(const void* data) {
 
 } // namespace
 
-platform::Result<MappedFile> MappedFile::open(const std::string& path, std::size_t maxSize) {
+std::optional<MappedFile> MappedFile::open(const std::string& path, std::size_t maxSize) {
+    // Without the handler a file that shrinks would kill the query, so nothing is mapped.
     static const bool handled = installHandler();
     if (!handled) {
-        return platform::Error{path + ": cannot guard a mapping against the file shrinking"};
+        return std::nullopt;
     }
     const Descriptor file(::open(path.c_str(), kOpenFlags));
     if (file.get() < 0) {
-        return platform::Error{path + ": " + std::strerror(errno)};
+        return std::nullopt;
     }
     struct stat info {};
     if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        return platform::Error{path + ": not a regular file"};
+        return std::nullopt;
     }
     const auto size = static_cast<std::size_t>(info.st_size);
     if (info.st_size < 0 || size > maxSize) {
-        return platform::Error{path + ": larger than " + std::to_string(maxSize) + " bytes"};
+        return std::nullopt;
     }
     if (size == 0) {
         return MappedFile(nullptr, 0, info.st_dev, info.st_ino);
     }
     void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, file.get(), 0);
     if (data == MAP_FAILED) {
-        return platform::Error{path + ": " + std::strerror(errno)};
+        return std::nullopt;
     }
     if (claimSlot(data, size) == nullptr) {
         ::munmap(data, size);
-        return platform::Error{path + ": " + std::to_string(kMaxMappedFiles) +
-                               " files are mapped already"};
+        return std::nullopt;
     }
     return MappedFile(static_cast<const std::byte*>(data), size, info.st_dev, info.st_ino);
 }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "platform/result.h"
-
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <sys/types.h>
@@ -24,9 +23,9 @@ inline constexpr std::size_t kMaxMappedFiles = 256;
 // the pages a query touches are brought in, and none is copied.
 class MappedFile {
   public:
-    // Fails for a missing file, one that is not regular once opened (a FIFO or device put in
+    // Nothing for a missing file, one that is not regular once opened (a FIFO or device put in
     // its place), one larger than `maxSize`, and where kMaxMappedFiles are mapped already.
-    static platform::Result<MappedFile> open(const std::string& path, std::size_t maxSize);
+    static std::optional<MappedFile> open(const std::string& path, std::size_t maxSize);
 
     [[nodiscard]] std::span<const std::byte> bytes() const { return {data_, size_}; }
     // The file's device and inode: one file reached under several names can be told apart.

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,10 +17,6 @@ constexpr int kOpenFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
 // The first buffer where the file's size says nothing (files under /sys claim a page).
 constexpr std::size_t kFirstBuffer = 4096;
 
-platform::Error failure(std::string_view what, const std::string& path, int error) {
-    return {std::string(what) + " " + path + ": " + std::strerror(error)};
-}
-
 // Opens without touching the access time where the caller owns the file, as the desktop's
 // own sniffing does.
 int openForReading(const std::string& path) {
@@ -34,18 +29,11 @@ int openForReading(const std::string& path) {
 
 } // namespace
 
-platform::Result<std::vector<std::byte>> readFilePrefix(const std::string& path,
-                                                        std::size_t limit) {
+std::optional<std::vector<std::byte>> readFilePrefix(const std::string& path, std::size_t limit) {
     const Descriptor file(openForReading(path));
-    if (file.get() < 0) {
-        return failure("cannot open", path, errno);
-    }
     struct stat status {};
-    if (::fstat(file.get(), &status) != 0) {
-        return failure("cannot stat", path, errno);
-    }
-    if (!S_ISREG(status.st_mode)) {
-        return platform::Error{path + " is no longer a regular file"};
+    if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return std::nullopt;
     }
 
     // Sized for the file as it claims to be, one byte over to see it end, and grown only
@@ -64,7 +52,7 @@ platform::Result<std::vector<std::byte>> readFilePrefix(const std::string& path,
             break;
         } else if (errno != EINTR) {
             if (filled == 0) {
-                return failure("cannot read", path, errno);
+                return std::nullopt;
             }
             break;
         }

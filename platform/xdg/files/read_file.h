@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/result.h"
-
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -13,10 +11,10 @@
 
 namespace orvane::xdg {
 
-// The first `limit` bytes of the regular file at `path`, or all of it when shorter. Fails
+// The first `limit` bytes of the regular file at `path`, or all of it when shorter. Nothing
 // where the file cannot be opened or read, or is no regular file once opened (a FIFO or
 // device put in its place); never blocks and never reads past `limit`.
-platform::Result<std::vector<std::byte>> readFilePrefix(const std::string& path, std::size_t limit);
+std::optional<std::vector<std::byte>> readFilePrefix(const std::string& path, std::size_t limit);
 
 // The bytes of a file read whole, in memory of their own.
 class FileText {

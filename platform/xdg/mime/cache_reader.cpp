@@ -4,52 +4,31 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string>
 
 namespace orvane::xdg {
-namespace {
 
-platform::Error outOfBounds(std::string_view field) {
-    return platform::Error{"mime.cache field " + std::string(field) + " is out of bounds"};
-}
-
-} // namespace
-
-platform::Result<std::uint32_t> CacheReader::readCard32(std::uint64_t offset,
-                                                        std::string_view field, std::uint32_t min,
-                                                        std::uint32_t max) const {
-    if (offset % 4 != 0) {
-        return platform::Error{"mime.cache field " + std::string(field) + " is misaligned"};
-    }
-    if (offset > bytes_.size() || bytes_.size() - offset < 4) {
-        return outOfBounds(field);
+std::optional<std::uint32_t> CacheReader::readCard32(std::uint64_t offset) const {
+    if (offset % 4 != 0 || offset > bytes_.size() || bytes_.size() - offset < 4) {
+        return std::nullopt;
     }
     std::uint32_t value = 0;
     for (std::size_t i = 0; i < 4; ++i) {
         value = (value << 8U) | std::to_integer<std::uint32_t>(bytes_[offset + i]);
     }
-    if (value < min || value > max) {
-        return platform::Error{"mime.cache field " + std::string(field) + " is out of range"};
-    }
     return value;
 }
 
-platform::Result<std::uint16_t> CacheReader::readCard16(std::uint64_t offset,
-                                                        std::string_view field) const {
-    if (offset % 2 != 0) {
-        return platform::Error{"mime.cache field " + std::string(field) + " is misaligned"};
-    }
-    if (offset > bytes_.size() || bytes_.size() - offset < 2) {
-        return outOfBounds(field);
+std::optional<std::uint16_t> CacheReader::readCard16(std::uint64_t offset) const {
+    if (offset % 2 != 0 || offset > bytes_.size() || bytes_.size() - offset < 2) {
+        return std::nullopt;
     }
     return static_cast<std::uint16_t>((std::to_integer<unsigned>(bytes_[offset]) << 8U) |
                                       std::to_integer<unsigned>(bytes_[offset + 1]));
 }
 
-platform::Result<std::string_view> CacheReader::readString(std::uint64_t offset,
-                                                           std::string_view field) const {
+std::optional<std::string_view> CacheReader::readString(std::uint64_t offset) const {
     if (offset >= bytes_.size()) {
-        return outOfBounds(field);
+        return std::nullopt;
     }
     // Looked for no further than the longest string a cache may hold, so that entries that
     // all point at one long run of bytes cost no more each than a real name.
@@ -57,17 +36,14 @@ platform::Result<std::string_view> CacheReader::readString(std::uint64_t offset,
     const void* nul = std::memchr(
         start, '\0', std::min<std::uint64_t>(bytes_.size() - offset, kMaxCacheString + 1));
     if (nul == nullptr) {
-        return platform::Error{"mime.cache field " + std::string(field) +
-                               " is not terminated within " + std::to_string(kMaxCacheString) +
-                               " bytes"};
+        return std::nullopt;
     }
     return std::string_view(start, static_cast<const char*>(nul) - start);
 }
 
-platform::Result<bool> CacheReader::stringEquals(std::uint64_t offset,
-                                                 std::string_view text) const {
+std::optional<bool> CacheReader::stringEquals(std::uint64_t offset, std::string_view text) const {
     if (offset >= bytes_.size()) {
-        return outOfBounds("string");
+        return std::nullopt;
     }
     if (bytes_.size() - offset <= text.size()) {
         return false;
@@ -78,20 +54,20 @@ platform::Result<bool> CacheReader::stringEquals(std::uint64_t offset,
            text.find('\0') == std::string_view::npos;
 }
 
-platform::Result<std::span<const std::byte>>
-CacheReader::readBytes(std::uint64_t offset, std::uint64_t length, std::string_view field) const {
+std::optional<std::span<const std::byte>> CacheReader::readBytes(std::uint64_t offset,
+                                                                 std::uint64_t length) const {
     if (offset > bytes_.size() || bytes_.size() - offset < length) {
-        return outOfBounds(field);
+        return std::nullopt;
     }
     return bytes_.subspan(offset, length);
 }
 
-platform::Result<std::span<const std::byte>>
-CacheReader::readRecord(std::uint64_t offset, std::size_t count, std::string_view field) const {
+std::optional<std::span<const std::byte>> CacheReader::readRecord(std::uint64_t offset,
+                                                                  std::size_t count) const {
     if (offset % 4 != 0) {
-        return platform::Error{"mime.cache field " + std::string(field) + " is misaligned"};
+        return std::nullopt;
     }
-    return readBytes(offset, std::uint64_t{count} * 4, field);
+    return readBytes(offset, std::uint64_t{count} * 4);
 }
 
 std::uint32_t CacheReader::card32In(std::span<const std::byte> record, std::size_t index) {

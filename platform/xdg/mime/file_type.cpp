@@ -152,14 +152,7 @@ std::optional<std::string> contentTypeOfFile(const std::string& path,
         // 4. The name decides alone where it matches exactly one type; otherwise the first
         //    bytes are sniffed. A file that cannot be read is left to its name.
         type = guessContentType(
-            baseName(path),
-            [&path](std::size_t limit) -> std::optional<std::vector<std::byte>> {
-                platform::Result<std::vector<std::byte>> prefix = readFilePrefix(path, limit);
-                if (!prefix) {
-                    return std::nullopt;
-                }
-                return std::move(prefix).value();
-            },
+            baseName(path), [&path](std::size_t limit) { return readFilePrefix(path, limit); },
             database);
     }
 

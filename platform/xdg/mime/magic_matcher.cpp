@@ -17,25 +17,25 @@ struct Matchlet {
     std::uint32_t firstChild = 0;
 };
 
-platform::Result<Matchlet> readMatchlet(const CacheReader& reader, std::uint64_t offset) {
+std::optional<Matchlet> readMatchlet(const CacheReader& reader, std::uint64_t offset) {
     // RANGE_START, RANGE_LENGTH, WORD_SIZE, VALUE_LENGTH, VALUE_OFFSET, MASK_OFFSET,
     // N_CHILDREN, FIRST_CHILD_OFFSET: checked together, as every sniff reads hundreds.
-    auto record = reader.readRecord(offset, MagicBudget::kMatchletSize / 4, "MATCHLET");
+    const auto record = reader.readRecord(offset, MagicBudget::kMatchletSize / 4);
     if (!record) {
-        return platform::Error{"mime.cache matchlet is out of bounds"};
+        return std::nullopt;
     }
     const auto field = [&](std::size_t index) { return CacheReader::card32In(*record, index); };
     const std::uint32_t valueLength = field(3);
     const std::uint32_t maskOffset = field(5);
-    auto value = reader.readBytes(field(4), valueLength, "VALUE_OFFSET");
+    const auto value = reader.readBytes(field(4), valueLength);
     if (!value) {
-        return value.error();
+        return std::nullopt;
     }
     Matchlet matchlet{field(0), field(1), *value, {}, field(6), field(7)};
     if (maskOffset != 0) {
-        auto mask = reader.readBytes(maskOffset, valueLength, "MASK_OFFSET");
+        const auto mask = reader.readBytes(maskOffset, valueLength);
         if (!mask) {
-            return mask.error();
+            return std::nullopt;
         }
         matchlet.mask = *mask;
     }
@@ -60,8 +60,8 @@ std::size_t matchingPrefix(const Matchlet& matchlet, std::span<const std::byte> 
 
 // The word size is not read: the cache stores every value as the bytes to compare, and a
 // host-order word as its big-endian bytes, which xdgmime compares as they are on every host.
-platform::Result<bool> valueInRange(const Matchlet& matchlet, std::span<const std::byte> data,
-                                    MagicBudget& budget) {
+std::optional<bool> valueInRange(const Matchlet& matchlet, std::span<const std::byte> data,
+                                 MagicBudget& budget) {
     const std::uint64_t end = std::uint64_t{matchlet.rangeStart} + matchlet.rangeLength;
     const std::size_t length = matchlet.value.size();
     for (std::uint64_t start = matchlet.rangeStart; start < end; ++start) {
@@ -71,7 +71,7 @@ platform::Result<bool> valueInRange(const Matchlet& matchlet, std::span<const st
         const std::size_t matching = matchingPrefix(matchlet, data.subspan(start, length));
         // The byte that differed was compared too; an empty value still costs its try.
         if (!budget.spend(std::min(matching + 1, std::max<std::size_t>(length, 1)))) {
-            return platform::Error{"mime.cache magic looks at too many bytes"};
+            return std::nullopt;
         }
         if (matching == length) {
             return true;
@@ -87,21 +87,21 @@ struct Frame {
     std::uint32_t next = 0;
 };
 
-platform::Result<bool> treeHolds(const CacheReader& reader, std::uint64_t root,
-                                 std::span<const std::byte> data, MagicBudget& budget) {
+std::optional<bool> treeHolds(const CacheReader& reader, std::uint64_t root,
+                              std::span<const std::byte> data, MagicBudget& budget) {
     std::vector<Frame> path;
     std::uint64_t offset = root;
     for (;;) {
         if (!budget.spend(MagicBudget::kMatchletSize)) {
-            return platform::Error{"mime.cache magic looks at too many bytes"};
+            return std::nullopt;
         }
-        auto matchlet = readMatchlet(reader, offset);
+        const auto matchlet = readMatchlet(reader, offset);
         if (!matchlet) {
-            return matchlet.error();
+            return std::nullopt;
         }
-        auto holds = valueInRange(*matchlet, data, budget);
+        const auto holds = valueInRange(*matchlet, data, budget);
         if (!holds) {
-            return holds.error();
+            return std::nullopt;
         }
         if (*holds) {
             if (matchlet->childCount == 0) {
@@ -109,7 +109,7 @@ platform::Result<bool> treeHolds(const CacheReader& reader, std::uint64_t root,
             }
             // The matchlet is at depth path.size() + 1; its children one deeper.
             if (path.size() + 2 > kMaxMagicDepth) {
-                return platform::Error{"mime.cache matchlets nest too deep"};
+                return std::nullopt;
             }
             path.push_back(Frame{matchlet->firstChild, matchlet->childCount, 0});
         }
@@ -127,11 +127,11 @@ platform::Result<bool> treeHolds(const CacheReader& reader, std::uint64_t root,
 
 } // namespace
 
-platform::Result<bool> anyMatchletHolds(const CacheReader& reader, std::uint32_t count,
-                                        std::uint64_t first, std::span<const std::byte> data,
-                                        MagicBudget& budget) {
+std::optional<bool> anyMatchletHolds(const CacheReader& reader, std::uint32_t count,
+                                     std::uint64_t first, std::span<const std::byte> data,
+                                     MagicBudget& budget) {
     for (std::uint64_t i = 0; i < count; ++i) {
-        auto holds = treeHolds(reader, first + i * MagicBudget::kMatchletSize, data, budget);
+        const auto holds = treeHolds(reader, first + i * MagicBudget::kMatchletSize, data, budget);
         if (!holds || *holds) {
             return holds;
         }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/result.h"
 #include "platform/xdg/mime/cache_reader.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace orvane::xdg {
@@ -36,10 +36,10 @@ class MagicBudget {
 
 // Whether one of the `count` matchlets from `first` holds for `data`: a matchlet holds where
 // its value, masked, lies in `data` at an offset in its range and, if it has children, one of
-// them holds. Nesting deeper than kMaxMagicDepth, or looking at more than the budget, is an
-// Error.
-platform::Result<bool> anyMatchletHolds(const CacheReader& reader, std::uint32_t count,
-                                        std::uint64_t first, std::span<const std::byte> data,
-                                        MagicBudget& budget);
+// them holds. Nothing where the cache is broken: a matchlet out of bounds, nesting deeper than
+// kMaxMagicDepth, or rules that look at more than the budget.
+std::optional<bool> anyMatchletHolds(const CacheReader& reader, std::uint32_t count,
+                                     std::uint64_t first, std::span<const std::byte> data,
+                                     MagicBudget& budget);
 
 } // namespace orvane::xdg

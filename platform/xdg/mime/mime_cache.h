@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/result.h"
 #include "platform/xdg/mime/cache_reader.h"
 #include "platform/xdg/mime/limits.h"
 
@@ -36,48 +35,51 @@ struct MagicMatch {
 };
 
 // One mime.cache, read in place. Opening checks the header and the bounds of every section's
-// list; each later read is checked again, and a read that fails yields an Error, after which
+// list; each later read is checked again, and a read that fails gives nothing, after which
 // the caller treats the whole cache as absent. The strings returned point into the bytes.
 class MimeCache {
   public:
-    static platform::Result<MimeCache> open(std::span<const std::byte> bytes);
+    // Nothing where the header or the bounds of a list are broken.
+    static std::optional<MimeCache> open(std::span<const std::byte> bytes);
+
+    // Each lookup below gives nothing where the cache's bytes are broken; where an answer may
+    // be that the cache lists nothing, that answer is an empty optional inside.
 
     // The canonical type for `alias`, if this cache lists it as an alias.
-    [[nodiscard]] platform::Result<std::optional<std::string_view>>
+    [[nodiscard]] std::optional<std::optional<std::string_view>>
     canonicalType(std::string_view alias) const;
 
     // The aliases this cache gives for each of `types`, in its order: one list per type. More
-    // than kMaxAliases for one type is an Error.
-    [[nodiscard]] platform::Result<std::vector<std::vector<std::string_view>>>
+    // than kMaxAliases for one type counts as broken.
+    [[nodiscard]] std::optional<std::vector<std::vector<std::string_view>>>
     aliasesOf(std::span<const std::string_view> types) const;
 
     // The first `limit` of the direct parents this cache lists for `type`, in its order;
-    // empty when it lists none. A list longer than kMaxParentList is an Error.
-    [[nodiscard]] platform::Result<std::vector<std::string_view>>
+    // empty when it lists none. A list longer than kMaxParentList counts as broken.
+    [[nodiscard]] std::optional<std::vector<std::string_view>>
     parents(std::string_view type, std::size_t limit = kMaxParentList) const;
 
     // The literal glob that is exactly `name`, whatever its case flag.
-    [[nodiscard]] platform::Result<std::optional<GlobEntry>> literal(std::string_view name) const;
+    [[nodiscard]] std::optional<std::optional<GlobEntry>> literal(std::string_view name) const;
 
     // Appends, while `out` holds fewer than `limit`, the types of the longest suffix glob that
-    // ends `name`. Case-sensitive globs count only where `acceptCaseSensitive`.
-    [[nodiscard]] platform::Result<platform::Done>
-    appendSuffixMatches(std::string_view name, bool acceptCaseSensitive, std::size_t limit,
-                        std::vector<WeightedType>& out) const;
+    // ends `name`. Case-sensitive globs count only where `acceptCaseSensitive`. False where
+    // the cache is broken.
+    [[nodiscard]] bool appendSuffixMatches(std::string_view name, bool acceptCaseSensitive,
+                                           std::size_t limit, std::vector<WeightedType>& out) const;
 
-    // Reads every full glob once, so that appendGlobMatches cannot fail later: an Error where
+    // Reads every full glob once, so that appendGlobMatches cannot fail later: false where
     // one is out of bounds, or where their patterns run past kMaxGlobPatternBytes.
-    [[nodiscard]] platform::Result<platform::Done> checkGlobs() const;
+    [[nodiscard]] bool checkGlobs() const;
 
     // Appends, while `out` holds fewer than `limit`, the types of the full globs that
-    // fnmatch(3) `name`, in the cache's order.
-    [[nodiscard]] platform::Result<platform::Done>
-    appendGlobMatches(const std::string& name, bool acceptCaseSensitive, std::size_t limit,
-                      std::vector<WeightedType>& out) const;
+    // fnmatch(3) `name`, in the cache's order. False where the cache is broken.
+    [[nodiscard]] bool appendGlobMatches(const std::string& name, bool acceptCaseSensitive,
+                                         std::size_t limit, std::vector<WeightedType>& out) const;
 
-    // The first magic entry, in the cache's order, one of whose matchlets holds for `data`;
-    // an Error where finding it looks at more than kMaxMagicWork bytes.
-    [[nodiscard]] platform::Result<std::optional<MagicMatch>>
+    // The first magic entry, in the cache's order, one of whose matchlets holds for `data`.
+    // Finding it by looking at more than kMaxMagicWork bytes counts as broken.
+    [[nodiscard]] std::optional<std::optional<MagicMatch>>
     firstMagicMatch(std::span<const std::byte> data) const;
 
     // The most bytes any magic rule of this cache looks at.

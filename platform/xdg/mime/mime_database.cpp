@@ -8,7 +8,6 @@
 #include <set>
 #include <unordered_set>
 #include <utility>
-#include <variant>
 
 namespace orvane::xdg {
 namespace {
@@ -16,39 +15,51 @@ namespace {
 constexpr std::string_view kTextPlain = "text/plain";
 constexpr std::string_view kOctetStream = "application/octet-stream";
 
-using Caches = std::vector<const MimeCache*>;
+// The caches one run of a lookup reads: those not found broken so far. A lookup that meets a
+// cache whose bytes fail a read marks it and gives nothing; the lookup then runs again without
+// it, and so does every later one, so that a broken cache counts as absent. Each cache breaks
+// once, so a query reruns its lookups at most as often as it has caches.
+class Caches {
+  public:
+    Caches(const std::vector<MimeCache>& all, std::vector<bool>& broken)
+        : all_(&all), broken_(&broken) {
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            if (!broken[i]) {
+                sound_.push_back(&all[i]);
+            }
+        }
+    }
+    [[nodiscard]] auto begin() const { return sound_.begin(); }
+    [[nodiscard]] auto end() const { return sound_.end(); }
 
-// A lookup over several caches gives its answer, or names the cache that failed a read; that
-// cache is then left out, for this lookup and every later one, and the lookup run again, so
-// that a broken cache counts as absent. Each cache breaks once, so a query reruns its
-// lookups at most as often as it has caches.
-struct Broken {
-    const MimeCache* cache;
+    // Leaves `cache` out from then on; gives the nothing that the lookup then gives.
+    std::nullopt_t markBroken(const MimeCache* cache) const {
+        (*broken_)[static_cast<std::size_t>(cache - all_->data())] = true;
+        return std::nullopt;
+    }
+
+  private:
+    const std::vector<MimeCache>* all_;
+    std::vector<bool>* broken_;
+    std::vector<const MimeCache*> sound_;
 };
-template <typename T> using Outcome = std::variant<T, Broken>;
 
+// Runs `lookup` over the caches not found broken, again while it meets a broken one.
 template <typename Lookup>
 auto overSoundCaches(const std::vector<MimeCache>& all, std::vector<bool>& broken, Lookup lookup) {
     for (;;) {
-        Caches sound;
-        for (std::size_t i = 0; i < all.size(); ++i) {
-            if (!broken[i]) {
-                sound.push_back(&all[i]);
-            }
+        const Caches caches(all, broken);
+        if (auto answer = lookup(caches)) {
+            return *std::move(answer);
         }
-        auto outcome = lookup(std::as_const(sound));
-        if (outcome.index() == 0) {
-            return std::get<0>(std::move(outcome));
-        }
-        broken[static_cast<std::size_t>(std::get<Broken>(outcome).cache - all.data())] = true;
     }
 }
 
-Outcome<std::string_view> unaliasIn(const Caches& caches, std::string_view type) {
+std::optional<std::string_view> unaliasIn(const Caches& caches, std::string_view type) {
     for (const MimeCache* cache : caches) {
-        auto canonical = cache->canonicalType(type);
+        const auto canonical = cache->canonicalType(type);
         if (!canonical) {
-            return Broken{cache};
+            return caches.markBroken(cache);
         }
         if (*canonical) {
             return **canonical;
@@ -57,17 +68,18 @@ Outcome<std::string_view> unaliasIn(const Caches& caches, std::string_view type)
     return type;
 }
 
-Outcome<std::vector<std::string_view>> parentsIn(const Caches& caches, std::string_view type) {
-    auto canonical = unaliasIn(caches, type);
-    if (const auto* broken = std::get_if<Broken>(&canonical)) {
-        return *broken;
+std::optional<std::vector<std::string_view>> parentsIn(const Caches& caches,
+                                                       std::string_view type) {
+    const auto canonical = unaliasIn(caches, type);
+    if (!canonical) {
+        return std::nullopt;
     }
     std::vector<std::string_view> merged;
     std::unordered_set<std::string_view> seen;
     for (const MimeCache* cache : caches) {
-        auto parents = cache->parents(std::get<0>(canonical));
+        const auto parents = cache->parents(*canonical);
         if (!parents) {
-            return Broken{cache};
+            return caches.markBroken(cache);
         }
         for (std::string_view parent : *parents) {
             if (merged.size() == kMaxParents) {
@@ -102,7 +114,7 @@ bool derivesImplicitly(std::string_view type, std::string_view base) {
 // xdgmime recurses over the parents, re-resolving both names at each step; this walks the
 // same graph breadth first, each (type, base) pair once, and looks at no more than
 // kMaxSubclassPairs of them: a walk that would need more finds no relation.
-Outcome<bool> subclassIn(const Caches& caches, std::string_view type, std::string_view base) {
+std::optional<bool> subclassIn(const Caches& caches, std::string_view type, std::string_view base) {
     using Step = std::pair<std::string_view, std::string_view>;
     std::vector<Step> frontier{{type, base}};
     std::set<Step> seen{frontier.front()};
@@ -110,16 +122,16 @@ Outcome<bool> subclassIn(const Caches& caches, std::string_view type, std::strin
     while (!frontier.empty()) {
         std::vector<Step> next;
         for (const auto& [stepType, stepBase] : frontier) {
-            auto canonicalType = unaliasIn(caches, stepType);
-            auto canonicalBase = unaliasIn(caches, stepBase);
-            if (const auto* broken = std::get_if<Broken>(&canonicalType)) {
-                return *broken;
+            const auto canonicalType = unaliasIn(caches, stepType);
+            if (!canonicalType) {
+                return std::nullopt;
             }
-            if (const auto* broken = std::get_if<Broken>(&canonicalBase)) {
-                return *broken;
+            const auto canonicalBase = unaliasIn(caches, stepBase);
+            if (!canonicalBase) {
+                return std::nullopt;
             }
-            const std::string_view resolvedType = std::get<0>(canonicalType);
-            const std::string_view resolvedBase = std::get<0>(canonicalBase);
+            const std::string_view resolvedType = *canonicalType;
+            const std::string_view resolvedBase = *canonicalBase;
             if (derivesImplicitly(resolvedType, resolvedBase)) {
                 return true;
             }
@@ -129,9 +141,9 @@ Outcome<bool> subclassIn(const Caches& caches, std::string_view type, std::strin
                     return false;
                 }
                 --pairsLeft;
-                auto parents = cache->parents(resolvedType, pairsLeft);
+                const auto parents = cache->parents(resolvedType, pairsLeft);
                 if (!parents) {
-                    return Broken{cache};
+                    return caches.markBroken(cache);
                 }
                 pairsLeft -= parents->size();
                 for (std::string_view parent : *parents) {
@@ -148,12 +160,12 @@ Outcome<bool> subclassIn(const Caches& caches, std::string_view type, std::strin
 
 // The first cache that holds the literal decides; a case-sensitive entry found for the
 // lowercased name ends the search without a match, as in xdgmime.
-Outcome<std::optional<std::string_view>> literalIn(const Caches& caches, std::string_view name,
-                                                   bool acceptCaseSensitive) {
+std::optional<std::optional<std::string_view>>
+literalIn(const Caches& caches, std::string_view name, bool acceptCaseSensitive) {
     for (const MimeCache* cache : caches) {
-        auto entry = cache->literal(name);
+        const auto entry = cache->literal(name);
         if (!entry) {
-            return Broken{cache};
+            return caches.markBroken(cache);
         }
         if (*entry) {
             if (acceptCaseSensitive || !(*entry)->caseSensitive) {
@@ -165,15 +177,16 @@ Outcome<std::optional<std::string_view>> literalIn(const Caches& caches, std::st
     return std::optional<std::string_view>{};
 }
 
-// Runs one pass over the caches, in order; yields the cache whose bytes failed a read, if one
-// did.
-template <typename Append> const MimeCache* eachCache(const Caches& caches, Append append) {
+// Runs one pass over the caches, in order; false where one's bytes failed a read, which marks
+// it broken.
+template <typename Append> bool eachCache(const Caches& caches, Append append) {
     for (const MimeCache* cache : caches) {
         if (!append(*cache)) {
-            return cache;
+            caches.markBroken(cache);
+            return false;
         }
     }
-    return nullptr;
+    return true;
 }
 
 // Removes repeated types, keeping the larger weight, by moving the last entry into the gap as
@@ -195,17 +208,18 @@ void removeRepeats(std::vector<WeightedType>& found) {
     found.resize(last);
 }
 
-Outcome<std::vector<std::string_view>> typesIn(const Caches& caches, std::string_view fileName) {
+std::optional<std::vector<std::string_view>> typesIn(const Caches& caches,
+                                                     std::string_view fileName) {
     const std::string name(fileName.substr(0, fileName.find('\0')));
     const std::string lower = platform::asciiLowercase(name);
 
     for (const auto* key : {&lower, &name}) {
-        auto literal = literalIn(caches, *key, key == &name);
-        if (const auto* broken = std::get_if<Broken>(&literal)) {
-            return *broken;
+        const auto literal = literalIn(caches, *key, key == &name);
+        if (!literal) {
+            return std::nullopt;
         }
-        if (const auto& type = std::get<0>(literal)) {
-            return std::vector{*type};
+        if (*literal) {
+            return std::vector{**literal};
         }
     }
 
@@ -214,33 +228,33 @@ Outcome<std::vector<std::string_view>> typesIn(const Caches& caches, std::string
     const auto suffixes = [&](const std::string& key, bool acceptCaseSensitive) {
         return eachCache(caches, [&](const MimeCache& cache) {
             return found.size() == kMaxNameMatches ||
-                   cache.appendSuffixMatches(key, acceptCaseSensitive, kMaxNameMatches, found).ok();
+                   cache.appendSuffixMatches(key, acceptCaseSensitive, kMaxNameMatches, found);
         });
     };
     const auto globs = [&](const std::string& key, bool acceptCaseSensitive) {
         return eachCache(caches, [&](const MimeCache& cache) {
             return found.size() == kMaxNameMatches ||
-                   cache.appendGlobMatches(key, acceptCaseSensitive, kMaxNameMatches, found).ok();
+                   cache.appendGlobMatches(key, acceptCaseSensitive, kMaxNameMatches, found);
         });
     };
     // Each later pass runs only while the earlier ones found too little, as in xdgmime.
-    const MimeCache* broken = suffixes(lower, false);
-    if (broken == nullptr && found.size() < 2) {
-        broken = suffixes(name, true);
+    bool sound = suffixes(lower, false);
+    if (sound && found.size() < 2) {
+        sound = suffixes(name, true);
     }
     // The full globs of every cache are read once before they are matched, so that a cache
     // found broken there does not cost the passes over the others again.
-    if (broken == nullptr && found.size() < 2) {
-        broken = eachCache(caches, [](const MimeCache& cache) { return cache.checkGlobs().ok(); });
+    if (sound && found.size() < 2) {
+        sound = eachCache(caches, [](const MimeCache& cache) { return cache.checkGlobs(); });
     }
-    if (broken == nullptr && found.empty()) {
-        broken = globs(lower, false);
+    if (sound && found.empty()) {
+        sound = globs(lower, false);
     }
-    if (broken == nullptr && found.size() < 2) {
-        broken = globs(name, true);
+    if (sound && found.size() < 2) {
+        sound = globs(name, true);
     }
-    if (broken != nullptr) {
-        return Broken{broken};
+    if (!sound) {
+        return std::nullopt;
     }
 
     removeRepeats(found);
@@ -318,21 +332,21 @@ MimeDatabase::aliasesOf(const std::vector<std::string>& types) const {
     const std::vector<std::string_view> wanted(types.begin(), types.end());
     using Found = std::vector<std::vector<std::string_view>>;
     const Found found =
-        overSoundCaches(caches_, broken_, [&](const Caches& caches) -> Outcome<Found> {
+        overSoundCaches(caches_, broken_, [&](const Caches& caches) -> std::optional<Found> {
             Found aliases(wanted.size());
             for (const MimeCache* cache : caches) {
-                auto listed = cache->aliasesOf(wanted);
+                const auto listed = cache->aliasesOf(wanted);
                 if (!listed) {
-                    return Broken{cache};
+                    return caches.markBroken(cache);
                 }
                 for (std::size_t i = 0; i < wanted.size(); ++i) {
                     for (std::string_view alias : (*listed)[i]) {
                         // An earlier cache may give the same name to another type.
-                        auto canonical = unaliasIn(caches, alias);
-                        if (const auto* broken = std::get_if<Broken>(&canonical)) {
-                            return *broken;
+                        const auto canonical = unaliasIn(caches, alias);
+                        if (!canonical) {
+                            return std::nullopt;
                         }
-                        if (std::get<0>(canonical) == wanted[i] &&
+                        if (*canonical == wanted[i] &&
                             std::ranges::find(aliases[i], alias) == aliases[i].end()) {
                             aliases[i].push_back(alias);
                         }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/result.h"
 #include "platform/xdg/mime/cache_reader.h"
 #include "platform/xdg/mime/mime_cache.h"
 
@@ -23,11 +22,10 @@ struct SuffixNodes {
 
 // Walks `name` from its last byte down the tree, then appends the leaves of the deepest node
 // on that path that has any (while `out` holds fewer than `limit`): the types of the longest
-// suffix glob. Case-sensitive leaves count only where `acceptCaseSensitive`.
-platform::Result<platform::Done> appendLongestSuffixTypes(const CacheReader& reader,
-                                                          SuffixNodes roots, std::string_view name,
-                                                          bool acceptCaseSensitive,
-                                                          std::size_t limit,
-                                                          std::vector<WeightedType>& out);
+// suffix glob. Case-sensitive leaves count only where `acceptCaseSensitive`. False where the
+// tree is broken.
+[[nodiscard]] bool appendLongestSuffixTypes(const CacheReader& reader, SuffixNodes roots,
+                                            std::string_view name, bool acceptCaseSensitive,
+                                            std::size_t limit, std::vector<WeightedType>& out);
 
 } // namespace orvane::xdg

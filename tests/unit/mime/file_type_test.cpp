@@ -403,7 +403,7 @@ std::optional<std::string> emptyReadingSysFile() {
                                   "/sys/kernel/slab/UDP/ctor"}) {
         struct stat status {};
         if (::stat(candidate, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
-            const platform::Result<std::vector<std::byte>> read = readFilePrefix(candidate, 1);
+            const std::optional<std::vector<std::byte>> read = readFilePrefix(candidate, 1);
             if (read && read->empty()) {
                 return std::string(candidate);
             }
@@ -438,7 +438,7 @@ TEST_F(FileTypeTest, ReadingNeverHangsNorRunsAway) {
 
     for (const std::string& path : {fifo, std::string("/dev/zero"), std::string("/dev/tty")}) {
         const std::optional<std::string> answer = inChild([&] {
-            const platform::Result<std::vector<std::byte>> read = readFilePrefix(path, kSniffCap);
+            const std::optional<std::vector<std::byte>> read = readFilePrefix(path, kSniffCap);
             return read ? std::to_string(read->size()) + " bytes" : std::string("refused");
         });
         ASSERT_TRUE(answer) << "reading " << path << " hangs";
@@ -463,7 +463,7 @@ TEST_F(FileTypeTest, AFileBeingAppendedToIsReadOnlyUpToTheLimit) {
     }
     const std::optional<std::string> type = inChild([&] { return typeOrNone(path, main()); });
     const std::optional<std::string> size = inChild([&] {
-        const platform::Result<std::vector<std::byte>> read = readFilePrefix(path, kSniffCap);
+        const std::optional<std::vector<std::byte>> read = readFilePrefix(path, kSniffCap);
         return read ? std::to_string(read->size()) : std::string("refused");
     });
     ::kill(writer, SIGKILL);

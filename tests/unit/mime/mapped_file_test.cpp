@@ -17,7 +17,7 @@ TEST(MappedFile, AFileTruncatedWhileMappedReadsAsZerosWhereItShrank) {
     const testing::TempTree tree;
     const std::string path = tree.write("cache", std::string(3 * kPage, 'x'));
     auto file = MappedFile::open(path, 1U << 20);
-    ASSERT_TRUE(file.ok()) << file.error().description;
+    ASSERT_TRUE(file);
     ASSERT_EQ(file->bytes().size(), 3 * kPage);
 
     ASSERT_EQ(::truncate(path.c_str(), kPage + 10), 0);
@@ -31,13 +31,13 @@ TEST(MappedFile, AFileTruncatedWhileMappedReadsAsZerosWhereItShrank) {
 TEST(MappedFile, OnlyRegularFilesUnderTheCapAreMapped) {
     const testing::TempTree tree;
     const std::string small = tree.write("small", "abc");
-    EXPECT_TRUE(MappedFile::open(small, 3).ok());
-    EXPECT_FALSE(MappedFile::open(small, 2).ok());
-    EXPECT_FALSE(MappedFile::open(tree.mkdir("folder"), 100).ok());
-    EXPECT_FALSE(MappedFile::open(tree.mkfifo("fifo"), 100).ok()) << "and without blocking";
-    EXPECT_FALSE(MappedFile::open(tree.path("missing"), 100).ok());
+    EXPECT_TRUE(MappedFile::open(small, 3).has_value());
+    EXPECT_FALSE(MappedFile::open(small, 2).has_value());
+    EXPECT_FALSE(MappedFile::open(tree.mkdir("folder"), 100).has_value());
+    EXPECT_FALSE(MappedFile::open(tree.mkfifo("fifo"), 100).has_value()) << "and without blocking";
+    EXPECT_FALSE(MappedFile::open(tree.path("missing"), 100).has_value());
     const auto empty = MappedFile::open(tree.write("empty", ""), 100);
-    ASSERT_TRUE(empty.ok());
+    ASSERT_TRUE(empty);
     EXPECT_TRUE(empty->bytes().empty());
 }
 
@@ -46,7 +46,7 @@ TEST(MappedFile, OnlyRegularFilesUnderTheCapAreMapped) {
 TEST(MappedFileDeathTest, ASigbusFromElsewhereStillEndsTheProcess) {
     const testing::TempTree tree;
     const auto file = MappedFile::open(tree.write("cache", "abc"), 100);
-    ASSERT_TRUE(file.ok());
+    ASSERT_TRUE(file);
     EXPECT_DEATH(::kill(::getpid(), SIGBUS), "") << "a signal sent";
 
     // A fault on a mapping of someone else's making.

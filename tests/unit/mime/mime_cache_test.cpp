@@ -156,7 +156,7 @@ TEST_F(MimeCacheTest, TheHeaderDecidesWhetherTheCacheOpens) {
         SCOPED_TRACE(row.sentence);
         CacheBytes bytes = intact;
         row.edit(bytes);
-        EXPECT_EQ(MimeCache::open(bytes).ok(), row.opens);
+        EXPECT_EQ(MimeCache::open(bytes).has_value(), row.opens);
         if (!row.opens) {
             EXPECT_EQ(answersOf(databaseOf({&bytes, &backup})), backupAnswers)
                 << "a refused cache is skipped whole";
@@ -175,7 +175,7 @@ TEST_F(MimeCacheTest, AMagicExtentPastTheLimitIsClampedAndTheCacheUsed) {
         SCOPED_TRACE(extent);
         CacheBytes bytes = intact;
         setCard32(bytes, card32At(bytes, 24) + 4, extent);
-        ASSERT_TRUE(MimeCache::open(bytes).ok());
+        ASSERT_TRUE(MimeCache::open(bytes).has_value());
         EXPECT_EQ(answersOf(databaseOf({&bytes, &backup})), expected);
     }
 }
@@ -263,7 +263,8 @@ TEST_F(MimeCacheTest, ABadOffsetFoundByALookupLeavesTheCacheOutOfIt) {
         SCOPED_TRACE(row.sentence);
         CacheBytes bytes = intact;
         row.edit(bytes, layoutOf(bytes));
-        ASSERT_TRUE(MimeCache::open(bytes).ok()) << "opening checks only the header and lists";
+        ASSERT_TRUE(MimeCache::open(bytes).has_value())
+            << "opening checks only the header and lists";
         EXPECT_EQ(row.lookup(databaseOf({&bytes, &backup})), row.lookup(backupOnly));
     }
 }
