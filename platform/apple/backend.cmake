@@ -5,7 +5,7 @@ if(CMAKE_OSX_DEPLOYMENT_TARGET VERSION_LESS 12.0)
 endif()
 enable_language(OBJCXX)
 
-file(GLOB ORVANE_APPLE_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.mm)
+include(${CMAKE_CURRENT_LIST_DIR}/sources.cmake)
 add_library(orvane_backend STATIC ${ORVANE_APPLE_SOURCES})
 target_compile_options(orvane_backend PRIVATE -fobjc-arc)
 # CoreFoundation for the CFBoolean check, which Foundation's umbrella does not promise to bring.
