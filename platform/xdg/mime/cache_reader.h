@@ -16,7 +16,6 @@ class CacheReader {
     explicit CacheReader(std::span<const std::byte> bytes) : bytes_(bytes) {}
 
     [[nodiscard]] std::size_t size() const { return bytes_.size(); }
-    [[nodiscard]] std::span<const std::byte> bytes() const { return bytes_; }
 
     // A CARD32 at `offset`, which must be 4-aligned and inside the file.
     [[nodiscard]] std::optional<std::uint32_t> readCard32(std::uint64_t offset) const;
