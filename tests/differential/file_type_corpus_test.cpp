@@ -26,9 +26,9 @@ namespace orvane::testing {
 namespace {
 
 // The share of a listed corpus on which the two must agree.
-constexpr double kRequiredAgreement = 0.98;
+constexpr double requiredAgreement = 0.98;
 // Where the machine's own MIME database lives.
-constexpr const char* kSystemData = "/usr/share";
+constexpr const char* systemDataDir = "/usr/share";
 
 std::string bytes(std::initializer_list<unsigned char> values) {
     return {values.begin(), values.end()};
@@ -221,7 +221,7 @@ std::vector<std::string> writeOddities(const TempTree& tree) {
 
 bool systemDatabaseInstalled() {
     struct stat status {};
-    return ::stat((std::string(kSystemData) + "/mime/mime.cache").c_str(), &status) == 0;
+    return ::stat((std::string(systemDataDir) + "/mime/mime.cache").c_str(), &status) == 0;
 }
 
 // GIO and orvane on the machine's MIME database with an empty user data folder.
@@ -231,18 +231,18 @@ struct SystemSetup {
     xdg::MimeDatabase database;
     SystemSetup()
         : environment(systemEnvironment(xdg)),
-          database(xdg::MimeDatabase::load({xdg.dataHome, kSystemData})) {}
+          database(xdg::MimeDatabase::load({xdg.dataHome, systemDataDir})) {}
 
     static Environment systemEnvironment(const XdgTree& xdg) {
         Environment environment = xdg.environment();
-        environment["XDG_DATA_DIRS"] = kSystemData;
+        environment["XDG_DATA_DIRS"] = systemDataDir;
         return environment;
     }
 };
 
 TEST(FileTypeDifferential, SamplesOnTheSystemDatabase) {
     if (!systemDatabaseInstalled()) {
-        GTEST_SKIP() << "no MIME database in " << kSystemData;
+        GTEST_SKIP() << "no MIME database in " << systemDataDir;
     }
     SystemSetup setup;
     std::vector<std::string> paths = writeSamples(setup.xdg.tree, samples());
@@ -277,7 +277,7 @@ TEST(FileTypeDifferential, AgreementOnAListedCorpus) {
         GTEST_SKIP() << "set ORVANE_TYPE_CORPUS to a list of paths (bench/type_agreement.py)";
     }
     if (!systemDatabaseInstalled()) {
-        GTEST_SKIP() << "no MIME database in " << kSystemData;
+        GTEST_SKIP() << "no MIME database in " << systemDataDir;
     }
     std::ifstream list(listFile);
     ASSERT_TRUE(list) << "cannot read " << listFile;
@@ -305,7 +305,7 @@ TEST(FileTypeDifferential, AgreementOnAListedCorpus) {
               << std::setprecision(2) << 100.0 * share << " in 100), " << distinctTypes.size()
               << " distinct GIO types" << std::endl;
     std::cout << "differences:" << differences << std::endl;
-    EXPECT_GE(share, kRequiredAgreement);
+    EXPECT_GE(share, requiredAgreement);
 }
 
 } // namespace

@@ -28,7 +28,7 @@ void compileVendorMime(const XdgTree& xdg, std::string_view mimeTypeElements) {
 }
 
 // A database whose magic reaches past 16 KiB, so that GIO reads the whole of its 16 KiB cap.
-constexpr std::string_view kDeepMagic = R"(
+constexpr std::string_view deepMagic = R"(
   <mime-type type="application/x-orvane-deep">
     <magic priority="50"><match type="string" offset="0:20000" value="DEEP"/></magic>
   </mime-type>
@@ -36,7 +36,7 @@ constexpr std::string_view kDeepMagic = R"(
 
 // The DTS rules of the freedesktop.org database: an HD stream is a core frame followed, up to
 // 18725 bytes on, by the HD sync word.
-constexpr std::string_view kDtsTypes = R"(
+constexpr std::string_view dtsTypes = R"(
   <mime-type type="audio/vnd.dts">
     <magic><match type="big32" value="0x7FFE8001" offset="0"/></magic>
   </mime-type>
@@ -135,7 +135,7 @@ const RegistryCase cases[] = {
     {"the text check looks past 4 KiB: a NUL at byte 5001 makes the file binary",
      [](XdgTree& xdg, Environment&) {
          editorsAndHexEditor(xdg);
-         compileVendorMime(xdg, kDeepMagic);
+         compileVendorMime(xdg, deepMagic);
          // A form feed is binary to the database's quick check, so the full check decides.
          return xdg.tree.write("notes", "\f" + std::string(5000, 'a') + std::string(1, '\0'));
      },
@@ -143,20 +143,20 @@ const RegistryCase cases[] = {
     {"the text check stops at 16 KiB: a NUL past it leaves the file text",
      [](XdgTree& xdg, Environment&) {
          editorsAndHexEditor(xdg);
-         compileVendorMime(xdg, kDeepMagic);
+         compileVendorMime(xdg, deepMagic);
          return xdg.tree.write("notes", "\f" + std::string(16383, 'a') + std::string(1, '\0'));
      }},
     {"magic between 4 KiB and 16 KiB is seen: a DTS-HD stream",
      [](XdgTree& xdg, Environment&) {
          dtsPlayers(xdg);
-         compileVendorMime(xdg, kDtsTypes);
+         compileVendorMime(xdg, dtsTypes);
          return xdg.tree.write("track", dtsStream(5004));
      },
      "2.80"},
     {"magic past 16 KiB is not seen: a DTS stream",
      [](XdgTree& xdg, Environment&) {
          dtsPlayers(xdg);
-         compileVendorMime(xdg, kDtsTypes);
+         compileVendorMime(xdg, dtsTypes);
          return xdg.tree.write("track", dtsStream(17000));
      }},
     {"a mime.cache shorter than its header is skipped",

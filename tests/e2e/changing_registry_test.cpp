@@ -22,10 +22,10 @@ namespace orvane::testing {
 namespace {
 
 // Queries run at once, and how many each of them runs in turn.
-constexpr std::size_t kRunners = 8;
-constexpr std::size_t kQueriesEach = 40;
+constexpr std::size_t runnerCount = 8;
+constexpr std::size_t queriesEach = 40;
 // Rebuilds of the registry by its tools while queries run.
-constexpr std::size_t kRebuilds = 10;
+constexpr std::size_t rebuilds = 10;
 
 std::string contentsOf(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -55,8 +55,8 @@ struct Failure {
     RunResult result;
 };
 
-// Runs kRunners queries at a time over `files` while `change` runs again and again in another
-// thread, each runner kQueriesEach of them and as many more as it takes for `change` to have
+// Runs runnerCount queries at a time over `files` while `change` runs again and again in another
+// thread, each runner queriesEach of them and as many more as it takes for `change` to have
 // run `changes` times; yields the queries that did not answer with status 0 and one listing.
 std::vector<Failure> queryWhile(const XdgTree& xdg, const std::vector<std::string>& files,
                                 const std::function<void()>& change, std::size_t changes) {
@@ -71,9 +71,9 @@ std::vector<Failure> queryWhile(const XdgTree& xdg, const std::vector<std::strin
     std::mutex lock;
     std::vector<Failure> failures;
     std::vector<std::thread> runners;
-    for (std::size_t r = 0; r < kRunners; ++r) {
+    for (std::size_t r = 0; r < runnerCount; ++r) {
         runners.emplace_back([&, r] {
-            for (std::size_t q = 0; q < kQueriesEach || changed < changes; ++q) {
+            for (std::size_t q = 0; q < queriesEach || changed < changes; ++q) {
                 const std::string& file = files[(r + q) % files.size()];
                 RunResult result = run(ORVANE_BINARY, {file}, xdg.environment());
                 if (result.exitStatus != 0 || !isListing(result.out) || !result.err.empty()) {
@@ -162,7 +162,7 @@ TEST_F(EndToEndChangingRegistry, TheRegistryRebuiltByItsToolsWhileQueriesRunAnsw
     <glob pattern="*.txt"/><glob pattern="plain"/></mime-type>
 )"));
         },
-        kRebuilds);
+        rebuilds);
 
     EXPECT_TRUE(failures.empty()) << failures.size() << " queries failed:\n" << describe(failures);
 }

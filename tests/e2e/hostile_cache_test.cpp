@@ -49,17 +49,17 @@ class EndToEndHostileCache : public ::testing::Test {
 // of 2 KiB places, matching all but its last byte at every one. One sniff of it would compare
 // about 4 million bytes per entry, 16,000 times.
 TEST_F(EndToEndHostileCache, MagicThatComparesTooManyBytesLeavesTheCacheOut) {
-    constexpr std::size_t kValue = 2048;
+    constexpr std::size_t valueLength = 2048;
     CacheBuilder cache;
     const std::uint32_t type = cache.string("application/x-slow");
-    const std::uint32_t value = cache.bytes(std::string(kValue - 1, 'A') + 'B');
-    const std::uint32_t mask = cache.bytes(std::string(kValue, '\xff'));
+    const std::uint32_t value = cache.bytes(std::string(valueLength - 1, 'A') + 'B');
+    const std::uint32_t mask = cache.bytes(std::string(valueLength, '\xff'));
     const std::uint32_t matchlet = cache.matchlets({{.rangeStart = 0,
-                                                     .rangeLength = kValue,
-                                                     .valueLength = kValue,
+                                                     .rangeLength = valueLength,
+                                                     .valueLength = valueLength,
                                                      .value = value,
                                                      .mask = mask}});
-    cache.maxExtent = 2 * kValue;
+    cache.maxExtent = 2 * valueLength;
     cache.magic.assign(16000, {50, type, 1, matchlet});
     putUserCache(cache.finish());
 
@@ -72,15 +72,15 @@ TEST_F(EndToEndHostileCache, MagicThatComparesTooManyBytesLeavesTheCacheOut) {
 // A 15 MiB cache whose alias entries, or full-glob entries, all point at one string that runs
 // to the end of the file: each read would look through 6 MiB for its end, 750,000 times.
 TEST_F(EndToEndHostileCache, EntriesThatShareAStringRunningToTheEndLeaveTheCacheOut) {
-    constexpr std::size_t kEntries = 750000;
+    constexpr std::size_t entryCount = 750000;
     for (const bool aliases : {true, false}) {
         SCOPED_TRACE(aliases ? "alias entries" : "full-glob entries");
         CacheBuilder cache;
         const std::uint32_t endless = cache.string(std::string(6U << 20, 'a'));
         if (aliases) {
-            cache.aliases.assign(kEntries, {endless, endless});
+            cache.aliases.assign(entryCount, {endless, endless});
         } else {
-            cache.globs.assign(kEntries, {endless, endless, 50});
+            cache.globs.assign(entryCount, {endless, endless, 50});
         }
         putUserCache(cache.finish());
 
@@ -95,25 +95,25 @@ TEST_F(EndToEndHostileCache, EntriesThatShareAStringRunningToTheEndLeaveTheCache
 // group holds a type of every group. Asking whether one of them derives from a type outside
 // them would walk 160 million pairs.
 TEST_F(EndToEndHostileCache, AParentGraphMadeToBeWalkedIsWalkedAShortWay) {
-    constexpr std::size_t kTypes = 40000;
-    constexpr std::size_t kGroup = 4000;
+    constexpr std::size_t typeCount = 40000;
+    constexpr std::size_t groupSize = 4000;
     CacheBuilder cache;
     std::vector<std::uint32_t> types;
-    for (std::size_t i = 0; i < kTypes; ++i) {
+    for (std::size_t i = 0; i < typeCount; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "application/x-h%05zu", i);
         types.push_back(cache.string(name));
     }
     std::vector<std::uint32_t> groups;
-    for (std::size_t group = 0; group < kTypes / kGroup; ++group) {
-        std::vector<std::uint32_t> list{kGroup};
-        for (std::size_t i = 0; i < kGroup; ++i) {
+    for (std::size_t group = 0; group < typeCount / groupSize; ++group) {
+        std::vector<std::uint32_t> list{groupSize};
+        for (std::size_t i = 0; i < groupSize; ++i) {
             // The first group's i-th type is a type of group i % 10; the others their own.
-            list.push_back(types[group == 0 ? i % 10 * kGroup + i / 10 : group * kGroup + i]);
+            list.push_back(types[group == 0 ? i % 10 * groupSize + i / 10 : group * groupSize + i]);
         }
         groups.push_back(cache.card32s(list));
     }
-    for (std::size_t i = 0; i < kTypes; ++i) {
+    for (std::size_t i = 0; i < typeCount; ++i) {
         cache.parents.push_back({types[i], groups[i % groups.size()]});
     }
     // The name matches the first two types, and the content a third: which of the two
@@ -154,7 +154,7 @@ TEST_F(EndToEndHostileCache, ACacheThereIsNoMemoryForCountsAsAbsent) {
 
     const RunResult roomy = orvane(notes);
     const RunResult tight = run(ORVANE_BINARY, {notes}, xdg.environment(),
-                                {.addressSpaceLimit = 16U << 20, .timeout = kGenerousTimeout});
+                                {.addressSpaceLimit = 16U << 20, .timeout = generousTimeout});
 
     EXPECT_EQ(roomy.out, listing({{huge, "Huge"}})) << roomy;
     EXPECT_EQ(tight.exitStatus, 0) << tight;

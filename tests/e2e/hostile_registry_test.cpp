@@ -173,16 +173,16 @@ TEST_F(EndToEndHostileRegistry, SixtyListsOfThreeThousandIdsEachAreReadInLinearT
 // 20,000 applications for the type in a folder with no mimeinfo.cache: each is listed once, in
 // the order of their IDs, the first the default.
 TEST_F(EndToEndHostileRegistry, TwentyThousandApplicationsWithoutACacheAreListedInLinearTime) {
-    constexpr std::size_t kApplications = 20000;
+    constexpr std::size_t applicationCount = 20000;
     const std::string folder = xdg.tree.mkdir(xdg.vendorData + "/applications");
     writeMany(
-        folder, kApplications, [](std::size_t i) { return numbered("app%05zu.desktop", i); },
+        folder, applicationCount, [](std::size_t i) { return numbered("app%05zu.desktop", i); },
         [](std::size_t i) {
             return desktopEntry(numbered("Name=App %05zu\n", i) +
                                 "Exec=app %f\nMimeType=text/plain;\n");
         });
     std::vector<Listed> expected{{editor, "Editor"}, {other, "Other"}};
-    for (std::size_t i = 0; i < kApplications; ++i) {
+    for (std::size_t i = 0; i < applicationCount; ++i) {
         expected.push_back({folder + numbered("/app%05zu.desktop", i), numbered("App %05zu", i)});
     }
 
@@ -195,10 +195,10 @@ TEST_F(EndToEndHostileRegistry, TwentyThousandApplicationsWithoutACacheAreListed
 // 50,000 applications for the type whose program is missing, with no mimeinfo.cache: none is
 // listed, and ruling each out costs the same every time.
 TEST_F(EndToEndHostileRegistry, FiftyThousandApplicationsThatCannotRunAreRuledOutInLinearTime) {
-    constexpr std::size_t kApplications = 50000;
+    constexpr std::size_t applicationCount = 50000;
     const std::string folder = xdg.tree.mkdir(xdg.vendorData + "/applications");
     writeMany(
-        folder, kApplications, [](std::size_t i) { return numbered("gone%05zu.desktop", i); },
+        folder, applicationCount, [](std::size_t i) { return numbered("gone%05zu.desktop", i); },
         [](std::size_t) {
             return desktopEntry("Name=Gone\nExec=missing-program %f\nMimeType=text/plain;\n");
         });
@@ -286,18 +286,20 @@ TEST_F(EndToEndHostileRegistry, AFolderOverTheFileCapGivesNoMoreThanTheCap) {
 // Nine configuration folders, each adding 3,000 installed applications that can run: more than
 // one query reads. The listing stops at that many, in the lists' order, within the limit.
 TEST_F(EndToEndHostileRegistry, ListsNamingMoreApplicationsThanAQueryReadsGiveNoMoreThanTheCap) {
-    constexpr std::size_t kLists = 9;
-    constexpr std::size_t kPerList = 3000;
-    static_assert(kLists * kPerList > xdg::maxDesktopFilesPerQuery);
+    constexpr std::size_t listCount = 9;
+    constexpr std::size_t applicationsPerList = 3000;
+    static_assert(listCount * applicationsPerList > xdg::maxDesktopFilesPerQuery);
     const std::string folder = xdg.tree.mkdir(xdg.vendorData + "/applications");
     writeMany(
-        folder, kLists * kPerList, [](std::size_t i) { return numbered("many%06zu.desktop", i); },
+        folder, listCount * applicationsPerList,
+        [](std::size_t i) { return numbered("many%06zu.desktop", i); },
         [](std::size_t) { return desktopEntry("Exec=app\n"); });
     updateDesktopDatabase(folder);
     std::string configDirs;
-    for (std::size_t dir = 0; dir < kLists; ++dir) {
+    for (std::size_t dir = 0; dir < listCount; ++dir) {
         std::string list = "[Added Associations]\ntext/plain=";
-        for (std::size_t id = dir * kPerList; id < (dir + 1) * kPerList; ++id) {
+        for (std::size_t id = dir * applicationsPerList; id < (dir + 1) * applicationsPerList;
+             ++id) {
             list += numbered("many%06zu.desktop;", id);
         }
         const std::string config = xdg.tree.mkdir(numbered("config%zu", dir));
@@ -331,7 +333,7 @@ TEST_F(EndToEndHostileRegistry, AQueryOutOfMemorySaysSoWithItsOwnStatus) {
         });
 
     const RunResult result = run(ORVANE_BINARY, {notes}, environment,
-                                 {.addressSpaceLimit = 5U << 20, .timeout = kGenerousTimeout});
+                                 {.addressSpaceLimit = 5U << 20, .timeout = generousTimeout});
 
     EXPECT_EQ(result.exitStatus, 4) << result;
     EXPECT_EQ(result.out, "");

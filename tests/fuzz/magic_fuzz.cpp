@@ -43,8 +43,8 @@ class Oracle {
 
     std::optional<std::string_view> string(std::uint64_t at) {
         const auto* text = reinterpret_cast<const char*>(cache_.data());
-        for (std::uint64_t end = at;
-             end < cache_.size() && end - at <= orvane::xdg::kMaxCacheString; ++end) {
+        for (std::uint64_t end = at; end < cache_.size() && end - at <= orvane::xdg::maxCacheString;
+             ++end) {
             if (text[end] == '\0') {
                 return std::string_view(text + at, end - at);
             }
@@ -89,7 +89,7 @@ class Oracle {
         if (!found || children == 0) {
             return found;
         }
-        if (depth + 1 > orvane::xdg::kMaxMagicDepth) {
+        if (depth + 1 > orvane::xdg::maxMagicDepth) {
             failed_ = true;
             return false;
         }

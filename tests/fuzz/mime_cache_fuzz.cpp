@@ -14,22 +14,22 @@ namespace {
 
 using orvane::xdg::MimeDatabase;
 
-constexpr const char* kNames[] = {"README", "Makefile", "a.txt", "A.TXT", "x.tar.gz",
-                                  "core",   "é.pdf",    "a.é",   "file",  ""};
-constexpr const char* kTypes[] = {"text/plain", "application/octet-stream", "inode/directory",
-                                  "application/x-zerosize", "text/*"};
+constexpr const char* fileNames[] = {"README", "Makefile", "a.txt", "A.TXT", "x.tar.gz",
+                                     "core",   "é.pdf",    "a.é",   "file",  ""};
+constexpr const char* commonTypes[] = {"text/plain", "application/octet-stream", "inode/directory",
+                                       "application/x-zerosize", "text/*"};
 
 // The tool sniffs no more than the first 16 KiB of a file.
-constexpr std::size_t kSniffed = 16U << 10;
+constexpr std::size_t sniffLength = 16U << 10;
 
 void exercise(const MimeDatabase& database, std::span<const std::byte> input) {
-    std::vector<std::string> types(std::begin(kTypes), std::end(kTypes));
-    for (const char* name : kNames) {
+    std::vector<std::string> types(std::begin(commonTypes), std::end(commonTypes));
+    for (const char* name : fileNames) {
         for (std::string& type : database.typesForFileName(name)) {
             types.push_back(std::move(type));
         }
     }
-    if (const auto sniffed = database.sniff(input.first(std::min(input.size(), kSniffed)))) {
+    if (const auto sniffed = database.sniff(input.first(std::min(input.size(), sniffLength)))) {
         types.push_back(sniffed->type);
     }
     const std::size_t given = types.size();

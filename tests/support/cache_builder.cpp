@@ -5,7 +5,7 @@
 namespace orvane::testing {
 namespace {
 
-constexpr std::size_t kHeaderSize = 40;
+constexpr std::size_t headerSize = 40;
 
 void putCard32(std::string& out, std::uint32_t value) {
     for (int shift = 24; shift >= 0; shift -= 8) {
@@ -28,7 +28,7 @@ std::uint32_t offsetOf(const std::string& out) {
 
 } // namespace
 
-CacheBuilder::CacheBuilder() : body_(kHeaderSize, '\0') {
+CacheBuilder::CacheBuilder() : body_(headerSize, '\0') {
     // Version 1.2, as update-mime-database writes it.
     putCard32At(body_, 0, 0x00010002);
 }

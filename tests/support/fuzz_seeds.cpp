@@ -16,9 +16,9 @@ namespace {
 
 // Larger fixtures are the hostile ones made to be large; mutating them would only slow the
 // fuzzer down.
-constexpr std::size_t kMaxSeedSize = 64U << 10;
+constexpr std::size_t maxSeedSize = 64U << 10;
 // Seeds one test program keeps: the hostile tests write tens of thousands of files alike.
-constexpr std::size_t kMaxSeedsPerProgram = 500;
+constexpr std::size_t maxSeedsPerProgram = 500;
 
 std::optional<std::string_view> kindOf(std::string_view fileName) {
     if (fileName == "mime.cache") {
@@ -51,8 +51,8 @@ void keepAsFuzzSeed(std::string_view fileName, std::string_view contents) {
     const char* folder = std::getenv("ORVANE_FUZZ_SEEDS");
     const std::optional<std::string_view> kind = kindOf(fileName);
     static std::atomic<std::size_t> kept{0};
-    if (folder == nullptr || *folder == '\0' || !kind || contents.size() > kMaxSeedSize ||
-        kept == kMaxSeedsPerProgram) {
+    if (folder == nullptr || *folder == '\0' || !kind || contents.size() > maxSeedSize ||
+        kept == maxSeedsPerProgram) {
         return;
     }
     ++kept;

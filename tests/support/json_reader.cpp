@@ -8,7 +8,7 @@ namespace orvane::testing {
 namespace {
 
 // Nesting the reader follows; the tool writes two levels.
-constexpr std::size_t kMaxDepth = 64;
+constexpr std::size_t maxDepth = 64;
 
 // The length of the UTF-8 sequence at the start of `bytes`, or 0 where none starts there.
 std::size_t sequenceLength(std::string_view bytes) {
@@ -105,7 +105,7 @@ class Reader {
     std::optional<JsonValue> parseValue(std::size_t depth) {
         JsonValue value;
         if (peek() == '{' || peek() == '[') {
-            if (depth == kMaxDepth) {
+            if (depth == maxDepth) {
                 return std::nullopt;
             }
             return peek() == '{' ? parseObject(depth + 1) : parseArray(depth + 1);

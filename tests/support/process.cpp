@@ -187,9 +187,9 @@ bool memoryLimitsApply() {
 }
 
 RunOptions boundedQuery() {
-    RunOptions options{.timeout = kGenerousTimeout};
+    RunOptions options{.timeout = generousTimeout};
     if (memoryLimitsApply()) {
-        options.addressSpaceLimit = kQueryMemoryLimit;
+        options.addressSpaceLimit = queryMemoryLimit;
     }
     return options;
 }

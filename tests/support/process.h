@@ -41,8 +41,8 @@ bool memoryLimitsApply();
 // The bounds a query must keep whatever its input: at most this long, under the sanitizers
 // too, so that work growing with the square of a hostile input shows as a time-out, and at
 // most this much memory.
-inline constexpr std::chrono::seconds kGenerousTimeout{30};
-inline constexpr std::size_t kQueryMemoryLimit = 64U << 20;
+inline constexpr std::chrono::seconds generousTimeout{30};
+inline constexpr std::size_t queryMemoryLimit = 64U << 20;
 // Options that hold a query to those bounds, the memory limit where it means something.
 RunOptions boundedQuery();
 

@@ -17,7 +17,7 @@ namespace {
 
 // Non-blocking so that a FIFO put in the file's place cannot hold the open, and never the
 // controlling terminal or inherited by a child.
-constexpr int kOpenFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+constexpr int openFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
 
 // Where each mapping lies, for the handler: [start, end) in whole pages, start 0 where the
 // slot is free. Written only outside the handler, read only in it; end is set before start.
@@ -25,7 +25,7 @@ struct Slot {
     std::atomic<std::uintptr_t> start{0};
     std::atomic<std::uintptr_t> end{0};
 };
-std::array<Slot, kMaxMappedFiles> slots;
+std::array<Slot, maxMappedFiles> slots;
 struct sigaction previousHandling {};
 std::uintptr_t pageSize = 0;
 
@@ -99,7 +99,7 @@ std::optional<MappedFile> MappedFile::open(const std::string& path, std::size_t 
     if (!handled) {
         return std::nullopt;
     }
-    const Descriptor file(::open(path.c_str(), kOpenFlags));
+    const Descriptor file(::open(path.c_str(), openFlags));
     if (file.get() < 0) {
         return std::nullopt;
     }

@@ -9,8 +9,8 @@
 namespace orvane::xdg {
 
 // The most files mapped at once in one process: each query maps a few caches, and the
-// database reads no more than kMaxCaches of them.
-inline constexpr std::size_t kMaxMappedFiles = 256;
+// database reads no more than maxCaches of them.
+inline constexpr std::size_t maxMappedFiles = 256;
 
 // A regular file mapped read-only, whole, up to a size cap; unmapped when destroyed.
 //
@@ -24,7 +24,7 @@ inline constexpr std::size_t kMaxMappedFiles = 256;
 class MappedFile {
   public:
     // Nothing for a missing file, one that is not regular once opened (a FIFO or device put in
-    // its place), one larger than `maxSize`, and where kMaxMappedFiles are mapped already.
+    // its place), one larger than `maxSize`, and where maxMappedFiles are mapped already.
     static std::optional<MappedFile> open(const std::string& path, std::size_t maxSize);
 
     [[nodiscard]] std::span<const std::byte> bytes() const { return {data_, size_}; }

@@ -13,18 +13,18 @@ namespace {
 
 // Non-blocking so that a FIFO or terminal put in the file's place cannot hold the open, and
 // never the controlling terminal or inherited by a child.
-constexpr int kOpenFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+constexpr int openFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
 // The first buffer where the file's size says nothing (files under /sys claim a page).
-constexpr std::size_t kFirstBuffer = 4096;
+constexpr std::size_t firstBuffer = 4096;
 
 // Opens without touching the access time where the caller owns the file, as the desktop's
 // own sniffing does.
 int openForReading(const std::string& path) {
-    const int fd = ::open(path.c_str(), kOpenFlags | O_NOATIME);
+    const int fd = ::open(path.c_str(), openFlags | O_NOATIME);
     if (fd >= 0 || errno != EPERM) {
         return fd;
     }
-    return ::open(path.c_str(), kOpenFlags);
+    return ::open(path.c_str(), openFlags);
 }
 
 } // namespace
@@ -39,7 +39,7 @@ std::optional<std::vector<std::byte>> readFilePrefix(const std::string& path, st
     // Sized for the file as it claims to be, one byte over to see it end, and grown only
     // where it holds more, up to the limit.
     const auto claimed = static_cast<std::size_t>(std::max<off_t>(status.st_size, 0));
-    std::vector<std::byte> bytes(std::min(limit, std::max(claimed + 1, kFirstBuffer)));
+    std::vector<std::byte> bytes(std::min(limit, std::max(claimed + 1, firstBuffer)));
     std::size_t filled = 0;
     while (filled < limit) {
         if (filled == bytes.size()) {
@@ -65,7 +65,7 @@ std::optional<FileText> readSmallFile(const std::string& path, std::size_t maxSi
                                       const ReadCheck& check) {
     // The desktop reads its own files with no care for their access times, and asking not
     // to touch them costs a second open of every file the user does not own.
-    const Descriptor file(::open(path.c_str(), kOpenFlags));
+    const Descriptor file(::open(path.c_str(), openFlags));
     if (missing != nullptr) {
         *missing = file.get() < 0 && (errno == ENOENT || errno == ENOTDIR);
     }
@@ -78,7 +78,7 @@ std::optional<FileText> readSmallFile(const std::string& path, std::size_t maxSi
     // where it holds more (files under /proc claim nothing), up to one byte past the cap.
     const auto claimed = static_cast<std::size_t>(std::max<off_t>(status.st_size, 0));
     const std::size_t limit = maxSize + 1;
-    std::size_t capacity = std::min(limit, std::max(claimed + 1, kFirstBuffer));
+    std::size_t capacity = std::min(limit, std::max(claimed + 1, firstBuffer));
     auto data = std::make_unique_for_overwrite<char[]>(capacity);
     std::size_t filled = 0;
     while (filled < limit) {

@@ -34,7 +34,7 @@ std::optional<std::string_view> CacheReader::readString(std::uint64_t offset) co
     // all point at one long run of bytes cost no more each than a real name.
     const auto* start = reinterpret_cast<const char*>(bytes_.data() + offset);
     const void* nul = std::memchr(
-        start, '\0', std::min<std::uint64_t>(bytes_.size() - offset, kMaxCacheString + 1));
+        start, '\0', std::min<std::uint64_t>(bytes_.size() - offset, maxCacheString + 1));
     if (nul == nullptr) {
         return std::nullopt;
     }

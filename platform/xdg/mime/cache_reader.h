@@ -22,7 +22,7 @@ class CacheReader {
     // A CARD16 at `offset`, which must be 2-aligned and inside the file.
     [[nodiscard]] std::optional<std::uint16_t> readCard16(std::uint64_t offset) const;
     // The NUL-terminated string at `offset`; the NUL must come before the end of the file,
-    // and within kMaxCacheString bytes.
+    // and within maxCacheString bytes.
     [[nodiscard]] std::optional<std::string_view> readString(std::uint64_t offset) const;
     // Whether the string at `offset` is `text`: looks at no more than the text's bytes and the
     // NUL after them, and fails only for an offset past the end.

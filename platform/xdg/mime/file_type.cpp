@@ -12,27 +12,27 @@ namespace {
 
 // GIO sniffs at most this many bytes however far the database's magic reaches, and this
 // many where the database has no magic at all: enough for the disk-image and DTS-HD rules.
-constexpr std::size_t kSniffCap = 16384;
+constexpr std::size_t sniffCap = 16384;
 // A magic match at least this sure decides even against every type of the name.
-constexpr unsigned kDecisivePriority = 80;
+constexpr unsigned decisivePriority = 80;
 // An empty regular file, and data that was read but is empty, are this type; as sniffed data
 // it is as sure as any match can be.
-constexpr std::string_view kEmptyType = "application/x-zerosize";
-constexpr unsigned kEmptyPriority = 100;
+constexpr std::string_view emptyType = "application/x-zerosize";
+constexpr unsigned emptyPriority = 100;
 
-constexpr std::string_view kUnknownType = "application/octet-stream";
-constexpr std::string_view kTextType = "text/plain";
-constexpr std::string_view kDesktopType = "application/x-desktop";
+constexpr std::string_view unknownType = "application/octet-stream";
+constexpr std::string_view textType = "text/plain";
+constexpr std::string_view desktopType = "application/x-desktop";
 
 using Bytes = std::span<const std::byte>;
 
 // The database's own fallback looks this far into content for a sign of binary data.
-constexpr std::size_t kTextProbeLength = 128;
+constexpr std::size_t textProbeLength = 128;
 
 // The database's fallback: no control character but tab, line feed and carriage return among
 // the first bytes. DEL and bytes above 0x7f pass.
 bool startsLikeText(Bytes data) {
-    const Bytes probe = data.first(std::min(data.size(), kTextProbeLength));
+    const Bytes probe = data.first(std::min(data.size(), textProbeLength));
     return std::none_of(probe.begin(), probe.end(), [](std::byte byte) {
         const auto c = static_cast<unsigned char>(byte);
         return c < 0x20 && c != '\t' && c != '\n' && c != '\r';
@@ -58,16 +58,16 @@ std::optional<MimeDatabase::Sniffed> sniffContent(bool hasName, Bytes data,
                                                   const MimeDatabase& database) {
     std::optional<MimeDatabase::Sniffed> sniffed;
     if (data.empty()) {
-        sniffed = MimeDatabase::Sniffed{std::string(kEmptyType), kEmptyPriority};
+        sniffed = MimeDatabase::Sniffed{std::string(emptyType), emptyPriority};
     } else {
         sniffed = database.sniff(data);
     }
     if (!sniffed && (startsLikeText(data) || looksLikeText(data))) {
-        sniffed = MimeDatabase::Sniffed{std::string(kTextType), 0};
+        sniffed = MimeDatabase::Sniffed{std::string(textType), 0};
     }
     // Content never makes a file a launcher: only its name can.
-    if (hasName && sniffed && sniffed->type == kDesktopType) {
-        sniffed->type = kTextType;
+    if (hasName && sniffed && sniffed->type == desktopType) {
+        sniffed->type = textType;
     }
     return sniffed;
 }
@@ -80,10 +80,10 @@ std::string decide(const std::vector<std::string>& named, bool hasName, std::opt
         sniffed = sniffContent(hasName, *data, database);
     }
     if (named.empty()) {
-        return sniffed ? sniffed->type : std::string(kUnknownType);
+        return sniffed ? sniffed->type : std::string(unknownType);
     }
     if (sniffed) {
-        if (sniffed->priority >= kDecisivePriority) {
+        if (sniffed->priority >= decisivePriority) {
             return sniffed->type;
         }
         for (const std::string& type : named) {
@@ -147,7 +147,7 @@ std::optional<std::string> contentTypeOfFile(const std::string& path,
     } else if (statusKnown && S_ISREG(status.st_mode) && status.st_size == 0) {
         // 3. An empty file is of the empty type whatever its name, and is not read: /proc
         //    files, which claim size 0, never are.
-        type = kEmptyType;
+        type = emptyType;
     } else {
         // 4. The name decides alone where it matches exactly one type; otherwise the first
         //    bytes are sniffed. A file that cannot be read is left to its name.
@@ -168,7 +168,7 @@ std::string guessContentType(std::string_view fileName, const ContentReader& rea
     }
     const std::size_t extent = database.maxExtent();
     const std::optional<std::vector<std::byte>> data =
-        readContent(extent == 0 ? kSniffCap : std::min(extent, kSniffCap));
+        readContent(extent == 0 ? sniffCap : std::min(extent, sniffCap));
     return decide(named, !fileName.empty(),
                   data ? std::optional<Bytes>(Bytes(*data)) : std::nullopt, database);
 }

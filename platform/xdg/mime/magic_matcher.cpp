@@ -20,7 +20,7 @@ struct Matchlet {
 std::optional<Matchlet> readMatchlet(const CacheReader& reader, std::uint64_t offset) {
     // RANGE_START, RANGE_LENGTH, WORD_SIZE, VALUE_LENGTH, VALUE_OFFSET, MASK_OFFSET,
     // N_CHILDREN, FIRST_CHILD_OFFSET: checked together, as every sniff reads hundreds.
-    const auto record = reader.readRecord(offset, MagicBudget::kMatchletSize / 4);
+    const auto record = reader.readRecord(offset, MagicBudget::matchletSize / 4);
     if (!record) {
         return std::nullopt;
     }
@@ -92,7 +92,7 @@ std::optional<bool> treeHolds(const CacheReader& reader, std::uint64_t root,
     std::vector<Frame> path;
     std::uint64_t offset = root;
     for (;;) {
-        if (!budget.spend(MagicBudget::kMatchletSize)) {
+        if (!budget.spend(MagicBudget::matchletSize)) {
             return std::nullopt;
         }
         const auto matchlet = readMatchlet(reader, offset);
@@ -108,7 +108,7 @@ std::optional<bool> treeHolds(const CacheReader& reader, std::uint64_t root,
                 return true;
             }
             // The matchlet is at depth path.size() + 1; its children one deeper.
-            if (path.size() + 2 > kMaxMagicDepth) {
+            if (path.size() + 2 > maxMagicDepth) {
                 return std::nullopt;
             }
             path.push_back(Frame{matchlet->firstChild, matchlet->childCount, 0});
@@ -120,7 +120,7 @@ std::optional<bool> treeHolds(const CacheReader& reader, std::uint64_t root,
             return false;
         }
         Frame& frame = path.back();
-        offset = frame.first + std::uint64_t{frame.next} * MagicBudget::kMatchletSize;
+        offset = frame.first + std::uint64_t{frame.next} * MagicBudget::matchletSize;
         ++frame.next;
     }
 }
@@ -131,7 +131,7 @@ std::optional<bool> anyMatchletHolds(const CacheReader& reader, std::uint32_t co
                                      std::uint64_t first, std::span<const std::byte> data,
                                      MagicBudget& budget) {
     for (std::uint64_t i = 0; i < count; ++i) {
-        const auto holds = treeHolds(reader, first + i * MagicBudget::kMatchletSize, data, budget);
+        const auto holds = treeHolds(reader, first + i * MagicBudget::matchletSize, data, budget);
         if (!holds || *holds) {
             return holds;
         }

@@ -27,7 +27,7 @@ class MagicBudget {
 
     // RANGE_START, RANGE_LENGTH, WORD_SIZE, VALUE_LENGTH, VALUE_OFFSET, MASK_OFFSET,
     // N_CHILDREN, FIRST_CHILD_OFFSET.
-    static constexpr std::uint64_t kMatchletSize = 32;
+    static constexpr std::uint64_t matchletSize = 32;
 
   private:
     std::uint64_t left_;
@@ -36,7 +36,7 @@ class MagicBudget {
 // Whether one of the `count` matchlets from `first` holds for `data`: a matchlet holds where
 // its value, masked, lies in `data` at an offset in its range and, if it has children, one of
 // them holds. Nothing where the cache is broken: a matchlet out of bounds, nesting deeper than
-// kMaxMagicDepth, or rules that look at more than the budget.
+// maxMagicDepth, or rules that look at more than the budget.
 std::optional<bool> anyMatchletHolds(const CacheReader& reader, std::uint32_t count,
                                      std::uint64_t first, std::span<const std::byte> data,
                                      MagicBudget& budget);

@@ -9,21 +9,21 @@
 namespace orvane::xdg {
 namespace {
 
-constexpr std::uint64_t kHeaderSize = 40;
-constexpr std::uint16_t kMajorVersion = 1;
-constexpr std::uint16_t kMinMinorVersion = 1;
-constexpr std::uint16_t kMaxMinorVersion = 2;
+constexpr std::uint64_t headerSize = 40;
+constexpr std::uint16_t majorVersion = 1;
+constexpr std::uint16_t minMinorVersion = 1;
+constexpr std::uint16_t maxMinorVersion = 2;
 
-constexpr std::uint64_t kAliasListOffset = 4;
-constexpr std::uint64_t kParentListOffset = 8;
-constexpr std::uint64_t kLiteralListOffset = 12;
-constexpr std::uint64_t kSuffixTreeOffset = 16;
-constexpr std::uint64_t kGlobListOffset = 20;
-constexpr std::uint64_t kMagicListOffset = 24;
+constexpr std::uint64_t aliasListOffset = 4;
+constexpr std::uint64_t parentListOffset = 8;
+constexpr std::uint64_t literalListOffset = 12;
+constexpr std::uint64_t suffixTreeOffset = 16;
+constexpr std::uint64_t globListOffset = 20;
+constexpr std::uint64_t magicListOffset = 24;
 
-constexpr std::uint64_t kPairEntrySize = 8;
-constexpr std::uint64_t kGlobEntrySize = 12;
-constexpr std::uint64_t kMagicEntrySize = 16;
+constexpr std::uint64_t pairEntrySize = 8;
+constexpr std::uint64_t globEntrySize = 12;
+constexpr std::uint64_t magicEntrySize = 16;
 
 // Reads the list header at the offset stored in the header field at `field`: a count, then
 // `count` entries of `entrySize` bytes, all of which must lie inside the file. Gives the count
@@ -91,13 +91,13 @@ std::optional<std::string_view> readStringAt(const CacheReader& reader, std::uin
 std::optional<MimeCache> MimeCache::open(std::span<const std::byte> bytes) {
     MimeCache cache(bytes);
     const CacheReader& reader = cache.reader_;
-    if (reader.size() < kHeaderSize) {
+    if (reader.size() < headerSize) {
         return std::nullopt;
     }
     const auto major = reader.readCard16(0);
     const auto minor = reader.readCard16(2);
-    if (!major || !minor || *major != kMajorVersion || *minor < kMinMinorVersion ||
-        *minor > kMaxMinorVersion) {
+    if (!major || !minor || *major != majorVersion || *minor < minMinorVersion ||
+        *minor > maxMinorVersion) {
         return std::nullopt;
     }
 
@@ -107,10 +107,10 @@ std::optional<MimeCache> MimeCache::open(std::span<const std::byte> bytes) {
         std::uint64_t entrySize;
     };
     for (const Section& section : {
-             Section{cache.aliases_, kAliasListOffset, kPairEntrySize},
-             Section{cache.parents_, kParentListOffset, kPairEntrySize},
-             Section{cache.literals_, kLiteralListOffset, kGlobEntrySize},
-             Section{cache.globs_, kGlobListOffset, kGlobEntrySize},
+             Section{cache.aliases_, aliasListOffset, pairEntrySize},
+             Section{cache.parents_, parentListOffset, pairEntrySize},
+             Section{cache.literals_, literalListOffset, globEntrySize},
+             Section{cache.globs_, globListOffset, globEntrySize},
          }) {
         const auto header = readListHeader(reader, section.field, section.entrySize);
         if (!header) {
@@ -120,20 +120,20 @@ std::optional<MimeCache> MimeCache::open(std::span<const std::byte> bytes) {
     }
 
     // N_ROOTS, FIRST_ROOT_OFFSET.
-    const auto tree = reader.readCard32(kSuffixTreeOffset);
+    const auto tree = reader.readCard32(suffixTreeOffset);
     if (!tree) {
         return std::nullopt;
     }
     const auto rootCount = reader.readCard32(*tree);
     const auto firstRoot = reader.readCard32(std::uint64_t{*tree} + 4);
     if (!rootCount || !firstRoot ||
-        !reader.readBytes(*firstRoot, std::uint64_t{*rootCount} * kSuffixNodeSize)) {
+        !reader.readBytes(*firstRoot, std::uint64_t{*rootCount} * suffixNodeSize)) {
         return std::nullopt;
     }
     cache.suffixRoots_ = List{*rootCount, *firstRoot};
 
     // N_MATCHES, MAX_EXTENT, FIRST_MATCH_OFFSET.
-    const auto magic = reader.readCard32(kMagicListOffset);
+    const auto magic = reader.readCard32(magicListOffset);
     if (!magic) {
         return std::nullopt;
     }
@@ -141,19 +141,19 @@ std::optional<MimeCache> MimeCache::open(std::span<const std::byte> bytes) {
     const auto maxExtent = reader.readCard32(std::uint64_t{*magic} + 4);
     const auto firstMatch = reader.readCard32(std::uint64_t{*magic} + 8);
     if (!matchCount || !maxExtent || !firstMatch ||
-        !reader.readBytes(*firstMatch, std::uint64_t{*matchCount} * kMagicEntrySize)) {
+        !reader.readBytes(*firstMatch, std::uint64_t{*matchCount} * magicEntrySize)) {
         return std::nullopt;
     }
     cache.magic_ = List{*matchCount, *firstMatch};
     // An extent past any sensible one costs its rules only the bytes they would not see.
-    cache.maxExtent_ = std::min(*maxExtent, kMaxMagicExtent);
+    cache.maxExtent_ = std::min(*maxExtent, maxMagicExtent);
     return cache;
 }
 
 std::optional<std::optional<std::string_view>>
 MimeCache::canonicalType(std::string_view alias) const {
     // ALIAS_OFFSET, MIME_TYPE_OFFSET.
-    const auto entry = findEntry(reader_, aliases_.count, aliases_.first, kPairEntrySize, alias);
+    const auto entry = findEntry(reader_, aliases_.count, aliases_.first, pairEntrySize, alias);
     if (!entry) {
         return std::nullopt;
     }
@@ -171,7 +171,7 @@ std::optional<std::vector<std::vector<std::string_view>>>
 MimeCache::aliasesOf(std::span<const std::string_view> types) const {
     std::vector<std::vector<std::string_view>> aliases(types.size());
     for (std::uint64_t i = 0; i < aliases_.count; ++i) {
-        const std::uint64_t entry = aliases_.first + i * kPairEntrySize;
+        const std::uint64_t entry = aliases_.first + i * pairEntrySize;
         // ALIAS_OFFSET, MIME_TYPE_OFFSET; the scan reads every entry, so each costs little.
         const auto record = reader_.readRecord(entry, 2);
         if (!record) {
@@ -196,7 +196,7 @@ MimeCache::aliasesOf(std::span<const std::string_view> types) const {
             return std::nullopt;
         }
         std::vector<std::string_view>& found = aliases[wanted];
-        if (found.size() == kMaxAliases) {
+        if (found.size() == maxAliases) {
             return std::nullopt;
         }
         found.push_back(*alias);
@@ -207,7 +207,7 @@ MimeCache::aliasesOf(std::span<const std::string_view> types) const {
 std::optional<std::vector<std::string_view>> MimeCache::parents(std::string_view type,
                                                                 std::size_t limit) const {
     // MIME_TYPE_OFFSET, PARENTS_OFFSET; the list there is N_PARENTS, then the offset of each.
-    const auto entry = findEntry(reader_, parents_.count, parents_.first, kPairEntrySize, type);
+    const auto entry = findEntry(reader_, parents_.count, parents_.first, pairEntrySize, type);
     if (!entry) {
         return std::nullopt;
     }
@@ -220,7 +220,7 @@ std::optional<std::vector<std::string_view>> MimeCache::parents(std::string_view
         return std::nullopt;
     }
     const auto count = reader_.readCard32(*list);
-    if (!count || *count > kMaxParentList ||
+    if (!count || *count > maxParentList ||
         !reader_.readBytes(std::uint64_t{*list} + 4, std::uint64_t{*count} * 4)) {
         return std::nullopt;
     }
@@ -238,7 +238,7 @@ std::optional<std::vector<std::string_view>> MimeCache::parents(std::string_view
 
 std::optional<std::optional<GlobEntry>> MimeCache::literal(std::string_view name) const {
     // LITERAL_OFFSET, MIME_TYPE_OFFSET, WEIGHT.
-    const auto entry = findEntry(reader_, literals_.count, literals_.first, kGlobEntrySize, name);
+    const auto entry = findEntry(reader_, literals_.count, literals_.first, globEntrySize, name);
     if (!entry) {
         return std::nullopt;
     }
@@ -251,7 +251,7 @@ std::optional<std::optional<GlobEntry>> MimeCache::literal(std::string_view name
         return std::nullopt;
     }
     return std::optional{
-        GlobEntry{*type, *flags & kGlobWeightMask, (*flags & kGlobCaseSensitiveFlag) != 0}};
+        GlobEntry{*type, *flags & globWeightMask, (*flags & globCaseSensitiveFlag) != 0}};
 }
 
 bool MimeCache::appendSuffixMatches(std::string_view name, bool acceptCaseSensitive,
@@ -266,12 +266,12 @@ bool MimeCache::checkGlobs() const {
         std::size_t patternBytes = 0;
         globsSound_ = true;
         for (std::uint64_t i = 0; i < globs_.count && *globsSound_; ++i) {
-            const std::uint64_t entry = globs_.first + i * kGlobEntrySize;
+            const std::uint64_t entry = globs_.first + i * globEntrySize;
             const auto pattern = readStringAt(reader_, entry);
             const auto type = readStringAt(reader_, entry + 4);
             const auto flags = reader_.readCard32(entry + 8);
             patternBytes += pattern ? pattern->size() + 1 : 0;
-            globsSound_ = pattern && type && flags && patternBytes <= kMaxGlobPatternBytes;
+            globsSound_ = pattern && type && flags && patternBytes <= maxGlobPatternBytes;
         }
     }
     return *globsSound_;
@@ -283,12 +283,12 @@ bool MimeCache::appendGlobMatches(const std::string& name, bool acceptCaseSensit
         return false;
     }
     for (std::uint64_t i = 0; i < globs_.count && out.size() < limit; ++i) {
-        const std::uint64_t entry = globs_.first + i * kGlobEntrySize;
+        const std::uint64_t entry = globs_.first + i * globEntrySize;
         const auto flags = reader_.readCard32(entry + 8);
         if (!flags) {
             return false;
         }
-        if (!acceptCaseSensitive && (*flags & kGlobCaseSensitiveFlag) != 0) {
+        if (!acceptCaseSensitive && (*flags & globCaseSensitiveFlag) != 0) {
             continue;
         }
         const auto pattern = readStringAt(reader_, entry);
@@ -303,18 +303,18 @@ bool MimeCache::appendGlobMatches(const std::string& name, bool acceptCaseSensit
         if (!type) {
             return false;
         }
-        out.push_back(WeightedType{*type, *flags & kGlobWeightMask});
+        out.push_back(WeightedType{*type, *flags & globWeightMask});
     }
     return true;
 }
 
 std::optional<std::optional<MagicMatch>>
 MimeCache::firstMagicMatch(std::span<const std::byte> data) const {
-    MagicBudget budget(kMaxMagicWork);
+    MagicBudget budget(maxMagicWork);
     for (std::uint64_t i = 0; i < magic_.count; ++i) {
-        const std::uint64_t entry = magic_.first + i * kMagicEntrySize;
+        const std::uint64_t entry = magic_.first + i * magicEntrySize;
         // PRIORITY, MIME_TYPE_OFFSET, N_MATCHLETS, FIRST_MATCHLET_OFFSET.
-        const auto record = reader_.readRecord(entry, kMagicEntrySize / 4);
+        const auto record = reader_.readRecord(entry, magicEntrySize / 4);
         if (!record) {
             return std::nullopt;
         }

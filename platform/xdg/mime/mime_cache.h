@@ -14,8 +14,8 @@
 namespace orvane::xdg {
 
 // A glob's weight word: the weight in its low 8 bits, and this flag for a case-sensitive glob.
-inline constexpr std::uint32_t kGlobWeightMask = 0xff;
-inline constexpr std::uint32_t kGlobCaseSensitiveFlag = 0x100;
+inline constexpr std::uint32_t globWeightMask = 0xff;
+inline constexpr std::uint32_t globCaseSensitiveFlag = 0x100;
 
 // A glob entry: its type, its weight (0-255) and whether it matches case-sensitively.
 struct GlobEntry {
@@ -50,14 +50,14 @@ class MimeCache {
     canonicalType(std::string_view alias) const;
 
     // The aliases this cache gives for each of `types`, in its order: one list per type. More
-    // than kMaxAliases for one type counts as broken.
+    // than maxAliases for one type counts as broken.
     [[nodiscard]] std::optional<std::vector<std::vector<std::string_view>>>
     aliasesOf(std::span<const std::string_view> types) const;
 
     // The first `limit` of the direct parents this cache lists for `type`, in its order;
-    // empty when it lists none. A list longer than kMaxParentList counts as broken.
+    // empty when it lists none. A list longer than maxParentList counts as broken.
     [[nodiscard]] std::optional<std::vector<std::string_view>>
-    parents(std::string_view type, std::size_t limit = kMaxParentList) const;
+    parents(std::string_view type, std::size_t limit = maxParentList) const;
 
     // The literal glob that is exactly `name`, whatever its case flag.
     [[nodiscard]] std::optional<std::optional<GlobEntry>> literal(std::string_view name) const;
@@ -69,7 +69,7 @@ class MimeCache {
                                            std::size_t limit, std::vector<WeightedType>& out) const;
 
     // Reads every full glob once, so that appendGlobMatches cannot fail later: false where
-    // one is out of bounds, or where their patterns run past kMaxGlobPatternBytes.
+    // one is out of bounds, or where their patterns run past maxGlobPatternBytes.
     [[nodiscard]] bool checkGlobs() const;
 
     // Appends, while `out` holds fewer than `limit`, the types of the full globs that
@@ -78,7 +78,7 @@ class MimeCache {
                                          std::size_t limit, std::vector<WeightedType>& out) const;
 
     // The first magic entry, in the cache's order, one of whose matchlets holds for `data`.
-    // Finding it by looking at more than kMaxMagicWork bytes counts as broken.
+    // Finding it by looking at more than maxMagicWork bytes counts as broken.
     [[nodiscard]] std::optional<std::optional<MagicMatch>>
     firstMagicMatch(std::span<const std::byte> data) const;
 

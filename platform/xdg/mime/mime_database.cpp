@@ -12,8 +12,8 @@
 namespace orvane::xdg {
 namespace {
 
-constexpr std::string_view kTextPlain = "text/plain";
-constexpr std::string_view kOctetStream = "application/octet-stream";
+constexpr std::string_view textPlain = "text/plain";
+constexpr std::string_view octetStream = "application/octet-stream";
 
 // The caches one run of a lookup reads: those not found broken so far. A lookup that meets a
 // cache whose bytes fail a read marks it and gives nothing; the lookup then runs again without
@@ -82,7 +82,7 @@ std::optional<std::vector<std::string_view>> parentsIn(const Caches& caches,
             return caches.markBroken(cache);
         }
         for (std::string_view parent : *parents) {
-            if (merged.size() == kMaxParents) {
+            if (merged.size() == maxParents) {
                 break;
             }
             if (seen.insert(parent).second) {
@@ -107,18 +107,18 @@ bool sameMediaType(std::string_view type, std::string_view base) {
 // Whether the (unaliased) type derives from the (unaliased) base without consulting parents.
 bool derivesImplicitly(std::string_view type, std::string_view base) {
     return type == base || (isSuperType(base) && sameMediaType(type, base)) ||
-           (base == kTextPlain && type.starts_with("text/")) ||
-           (base == kOctetStream && !type.starts_with("inode/"));
+           (base == textPlain && type.starts_with("text/")) ||
+           (base == octetStream && !type.starts_with("inode/"));
 }
 
 // xdgmime recurses over the parents, re-resolving both names at each step; this walks the
 // same graph breadth first, each (type, base) pair once, and looks at no more than
-// kMaxSubclassPairs of them: a walk that would need more finds no relation.
+// maxSubclassPairs of them: a walk that would need more finds no relation.
 std::optional<bool> subclassIn(const Caches& caches, std::string_view type, std::string_view base) {
     using Step = std::pair<std::string_view, std::string_view>;
     std::vector<Step> frontier{{type, base}};
     std::set<Step> seen{frontier.front()};
-    std::size_t pairsLeft = kMaxSubclassPairs;
+    std::size_t pairsLeft = maxSubclassPairs;
     while (!frontier.empty()) {
         std::vector<Step> next;
         for (const auto& [stepType, stepBase] : frontier) {
@@ -224,17 +224,17 @@ std::optional<std::vector<std::string_view>> typesIn(const Caches& caches,
     }
 
     std::vector<WeightedType> found;
-    found.reserve(kMaxNameMatches);
+    found.reserve(maxNameMatches);
     const auto suffixes = [&](const std::string& key, bool acceptCaseSensitive) {
         return eachCache(caches, [&](const MimeCache& cache) {
-            return found.size() == kMaxNameMatches ||
-                   cache.appendSuffixMatches(key, acceptCaseSensitive, kMaxNameMatches, found);
+            return found.size() == maxNameMatches ||
+                   cache.appendSuffixMatches(key, acceptCaseSensitive, maxNameMatches, found);
         });
     };
     const auto globs = [&](const std::string& key, bool acceptCaseSensitive) {
         return eachCache(caches, [&](const MimeCache& cache) {
-            return found.size() == kMaxNameMatches ||
-                   cache.appendGlobMatches(key, acceptCaseSensitive, kMaxNameMatches, found);
+            return found.size() == maxNameMatches ||
+                   cache.appendGlobMatches(key, acceptCaseSensitive, maxNameMatches, found);
         });
     };
     // Each later pass runs only while the earlier ones found too little, as in xdgmime.
@@ -283,11 +283,11 @@ MimeDatabase MimeDatabase::load(const std::vector<std::string>& dataDirs) {
     MimeDatabase database;
     std::size_t total = 0;
     for (const std::string& dir : dataDirs) {
-        if (database.caches_.size() == kMaxCaches) {
+        if (database.caches_.size() == maxCaches) {
             break;
         }
-        auto file = MappedFile::open(dir + "/mime/mime.cache", kMaxCacheSize);
-        if (!file || file->bytes().size() > kMaxTotalCacheSize - total) {
+        auto file = MappedFile::open(dir + "/mime/mime.cache", maxCacheSize);
+        if (!file || file->bytes().size() > maxTotalCacheSize - total) {
             continue;
         }
         // A directory named twice, or reached again through a link, adds nothing: the first

@@ -20,7 +20,7 @@ std::optional<std::optional<SuffixNodes>> findChild(const CacheReader& reader, S
     while (high >= low) {
         const std::int64_t middle = (low + high) / 2;
         const std::uint64_t node =
-            siblings.first + static_cast<std::uint64_t>(middle) * kSuffixNodeSize;
+            siblings.first + static_cast<std::uint64_t>(middle) * suffixNodeSize;
         const auto nodeCharacter = reader.readCard32(node);
         if (!nodeCharacter) {
             return std::nullopt;
@@ -47,7 +47,7 @@ std::optional<std::size_t> appendLeaves(const CacheReader& reader, SuffixNodes c
                                         std::vector<WeightedType>& out) {
     std::size_t appended = 0;
     for (std::uint64_t i = 0; i < children.count && out.size() < limit; ++i) {
-        const std::uint64_t node = children.first + i * kSuffixNodeSize;
+        const std::uint64_t node = children.first + i * suffixNodeSize;
         const auto character = reader.readCard32(node);
         if (!character) {
             return std::nullopt;
@@ -60,14 +60,14 @@ std::optional<std::size_t> appendLeaves(const CacheReader& reader, SuffixNodes c
         if (!typeOffset || !flags) {
             return std::nullopt;
         }
-        if (!acceptCaseSensitive && (*flags & kGlobCaseSensitiveFlag) != 0) {
+        if (!acceptCaseSensitive && (*flags & globCaseSensitiveFlag) != 0) {
             continue;
         }
         const auto type = reader.readString(*typeOffset);
         if (!type) {
             return std::nullopt;
         }
-        out.push_back(WeightedType{*type, *flags & kGlobWeightMask});
+        out.push_back(WeightedType{*type, *flags & globWeightMask});
         ++appended;
     }
     return appended;

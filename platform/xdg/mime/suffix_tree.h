@@ -12,7 +12,7 @@ namespace orvane::xdg {
 
 // A node of the reverse suffix tree: CHARACTER, N_CHILDREN, FIRST_CHILD_OFFSET; a leaf has
 // character 0 and holds MIME_TYPE_OFFSET and the weight word instead.
-inline constexpr std::uint64_t kSuffixNodeSize = 12;
+inline constexpr std::uint64_t suffixNodeSize = 12;
 
 // A run of sibling nodes, sorted by character, leaves first.
 struct SuffixNodes {

@@ -32,28 +32,28 @@ namespace {
 using testing::TempTree;
 
 // A call that has not answered by then is taken to hang.
-constexpr std::chrono::milliseconds kHangLimit{10000};
+constexpr std::chrono::milliseconds hangLimit{10000};
 // Who a privileged test process becomes to meet permission errors.
-constexpr uid_t kNobody = 65534;
+constexpr uid_t nobody = 65534;
 // What a child reports where it could not drop its privileges.
-constexpr std::string_view kCannotDrop = "(cannot drop privileges)";
+constexpr std::string_view cannotDrop = "(cannot drop privileges)";
 // GIO's sniffing cap, past which content is never seen.
-constexpr std::size_t kSniffCap = 16384;
+constexpr std::size_t sniffCap = 16384;
 // Where GIO sniffed up to before it read 16 KiB.
-constexpr std::size_t kOldSniffCap = 4096;
+constexpr std::size_t oldSniffCap = 4096;
 
 // A later data directory that calls a type of the main package an alias.
-constexpr std::string_view kAliasTypes = R"(
+constexpr std::string_view aliasTypes = R"(
   <mime-type type="application/x-orvane-new"><alias type="application/x-orvane-old"/></mime-type>
 )";
 // Magic that spans five bytes only.
-constexpr std::string_view kNarrowTypes = R"(
+constexpr std::string_view narrowTypes = R"(
   <mime-type type="image/x-orvane-picture">
     <magic priority="50"><match type="string" offset="0" value="PIC!"/></magic>
   </mime-type>
 )";
 // Names only, no magic at all.
-constexpr std::string_view kNoMagicTypes = R"(
+constexpr std::string_view noMagicTypes = R"(
   <mime-type type="application/x-orvane-alpha"><glob pattern="*.dual"/></mime-type>
 )";
 
@@ -70,8 +70,8 @@ std::unique_ptr<Databases> compileAll() {
     auto databases = std::make_unique<Databases>();
     const TempTree& tree = databases->tree;
     for (const auto& [dir, types] :
-         {std::pair{"main", testing::testMimeTypes()}, std::pair{"aliases", kAliasTypes},
-          std::pair{"narrow", kNarrowTypes}, std::pair{"nomagic", kNoMagicTypes}}) {
+         {std::pair{"main", testing::testMimeTypes()}, std::pair{"aliases", aliasTypes},
+          std::pair{"narrow", narrowTypes}, std::pair{"nomagic", noMagicTypes}}) {
         testing::compileMimeDatabase(tree.path(dir), testing::mimePackage(types));
     }
     databases->main = MimeDatabase::load({tree.path("main")});
@@ -107,7 +107,7 @@ class FileTypeTest : public ::testing::Test {
 };
 
 // Runs `body` in a child process and returns what it answered, or nothing where it did not
-// answer within kHangLimit (the child is then killed), so that a hang fails the test instead
+// answer within hangLimit (the child is then killed), so that a hang fails the test instead
 // of blocking it. With `asNobody`, a privileged child first becomes an unprivileged user.
 std::optional<std::string> inChild(const std::function<std::string()>& body,
                                    bool asNobody = false) {
@@ -120,8 +120,8 @@ std::optional<std::string> inChild(const std::function<std::string()>& body,
         ::close(ends[0]);
         std::string answer;
         if (asNobody && ::geteuid() == 0 &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
-            answer = kCannotDrop;
+            (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)) {
+            answer = cannotDrop;
         } else {
             answer = body();
         }
@@ -132,7 +132,7 @@ std::optional<std::string> inChild(const std::function<std::string()>& body,
     ::close(ends[1]);
     std::string answer;
     bool finished = false;
-    const auto deadline = std::chrono::steady_clock::now() + kHangLimit;
+    const auto deadline = std::chrono::steady_clock::now() + hangLimit;
     while (!finished) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
@@ -175,8 +175,8 @@ struct ContentCase {
 };
 
 TEST_F(FileTypeTest, RegularFilesAreTypedByNameThenContent) {
-    const std::string text4k(kOldSniffCap, 'a');
-    const std::string text16k(kSniffCap, 'a');
+    const std::string text4k(oldSniffCap, 'a');
+    const std::string text16k(sniffCap, 'a');
     const std::vector<ContentCase> cases = {
         {"a name with one glob decides without reading", "photo.pic", "not a picture\x01",
          "image/x-orvane-picture"},
@@ -390,7 +390,7 @@ TEST_F(FileTypeTest, WhatCannotBeReadIsTypedByItsName) {
         const std::optional<std::string> answer =
             inChild([&] { return typeOrNone(row.path, main()); }, true);
         ASSERT_TRUE(answer) << row.sentence << ": no answer in time";
-        if (*answer == kCannotDrop) {
+        if (*answer == cannotDrop) {
             GTEST_SKIP() << "the test process cannot become an unprivileged user";
         }
         EXPECT_EQ(*answer, row.expected) << row.sentence;
@@ -438,7 +438,7 @@ TEST_F(FileTypeTest, ReadingNeverHangsNorRunsAway) {
 
     for (const std::string& path : {fifo, std::string("/dev/zero"), std::string("/dev/tty")}) {
         const std::optional<std::string> answer = inChild([&] {
-            const std::optional<std::vector<std::byte>> read = readFilePrefix(path, kSniffCap);
+            const std::optional<std::vector<std::byte>> read = readFilePrefix(path, sniffCap);
             return read ? std::to_string(read->size()) + " bytes" : std::string("refused");
         });
         ASSERT_TRUE(answer) << "reading " << path << " hangs";
@@ -451,7 +451,7 @@ TEST_F(FileTypeTest, AFileBeingAppendedToIsReadOnlyUpToTheLimit) {
     const pid_t writer = ::fork();
     if (writer == 0) {
         const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-        const std::string chunk(kSniffCap, 'x');
+        const std::string chunk(sniffCap, 'x');
         // Enough to outgrow every read below, not enough to fill the disk.
         for (int i = 0; i < 16384 && fd >= 0; ++i) {
             if (::write(fd, chunk.data(), chunk.size()) < 0) {
@@ -463,7 +463,7 @@ TEST_F(FileTypeTest, AFileBeingAppendedToIsReadOnlyUpToTheLimit) {
     }
     const std::optional<std::string> type = inChild([&] { return typeOrNone(path, main()); });
     const std::optional<std::string> size = inChild([&] {
-        const std::optional<std::vector<std::byte>> read = readFilePrefix(path, kSniffCap);
+        const std::optional<std::vector<std::byte>> read = readFilePrefix(path, sniffCap);
         return read ? std::to_string(read->size()) : std::string("refused");
     });
     ::kill(writer, SIGKILL);
@@ -471,7 +471,7 @@ TEST_F(FileTypeTest, AFileBeingAppendedToIsReadOnlyUpToTheLimit) {
     ASSERT_TRUE(type) << "typing a growing file hangs";
     EXPECT_EQ(*type, "text/plain");
     ASSERT_TRUE(size) << "reading a growing file hangs";
-    EXPECT_LE(std::stoul(*size), kSniffCap);
+    EXPECT_LE(std::stoul(*size), sniffCap);
 }
 
 } // namespace

@@ -48,7 +48,7 @@ std::string backupCache() {
 
 TEST(MimeLimits, AStringIsReadUpToItsLongestLength) {
     const std::string backup = backupCache();
-    for (const std::size_t length : {kMaxCacheString, kMaxCacheString + 1}) {
+    for (const std::size_t length : {maxCacheString, maxCacheString + 1}) {
         SCOPED_TRACE(length);
         CacheBuilder cache;
         const std::string type = "x/" + std::string(length - 2, 't');
@@ -58,7 +58,7 @@ TEST(MimeLimits, AStringIsReadUpToItsLongestLength) {
         const MimeDatabase database = databaseOf({&bytes, &backup});
 
         EXPECT_EQ(database.typesForFileName("file"),
-                  length <= kMaxCacheString ? Types{type} : Types{"application/x-backup"});
+                  length <= maxCacheString ? Types{type} : Types{"application/x-backup"});
     }
 }
 
@@ -83,8 +83,8 @@ std::string costlyMagic(std::size_t costlyEntries) {
 }
 
 TEST(MimeLimits, OneSniffLooksAtNoMoreBytesThanTheBudget) {
-    constexpr std::uint64_t kPerEntry = 32 + 1024 * 1024;
-    const std::size_t inside = (kMaxMagicWork - 36) / kPerEntry;
+    constexpr std::uint64_t perEntry = 32 + 1024 * 1024;
+    const std::size_t inside = (maxMagicWork - 36) / perEntry;
     const std::string data(2047, 'A');
     for (const std::size_t entries : {inside, inside + 1}) {
         SCOPED_TRACE(entries);
@@ -106,7 +106,7 @@ TEST(MimeLimits, FullGlobsAreMatchedUpToTheirPatternBytes) {
     // 255 bytes that match "x.orv": with its NUL each takes 256 of the budget.
     const std::string pattern = "*.[" + std::string(249, 'o') + "]rv";
     ASSERT_EQ(pattern.size(), 255U);
-    const std::size_t inside = kMaxGlobPatternBytes / 256;
+    const std::size_t inside = maxGlobPatternBytes / 256;
     for (const std::size_t globs : {inside, inside + 1}) {
         SCOPED_TRACE(globs);
         CacheBuilder cache;
@@ -122,7 +122,7 @@ TEST(MimeLimits, FullGlobsAreMatchedUpToTheirPatternBytes) {
 }
 
 TEST(MimeLimits, AParentListIsReadUpToItsLongestLength) {
-    for (const std::size_t length : {kMaxParentList, kMaxParentList + 1}) {
+    for (const std::size_t length : {maxParentList, maxParentList + 1}) {
         SCOPED_TRACE(length);
         CacheBuilder cache;
         const std::uint32_t parent = cache.string("application/x-parent");
@@ -134,33 +134,33 @@ TEST(MimeLimits, AParentListIsReadUpToItsLongestLength) {
         const MimeDatabase database = databaseOf({&bytes});
 
         EXPECT_EQ(database.parentsOf("application/x-child"),
-                  length <= kMaxParentList ? Types{"application/x-parent"} : Types{});
+                  length <= maxParentList ? Types{"application/x-parent"} : Types{});
     }
 }
 
 // A chain x/t0000 → x/t0001 → … whose every step costs two pairs: asking the cache, and the
 // one parent it gives.
 TEST(MimeLimits, TheSubclassWalkLooksAtNoMorePairsThanItsBound) {
-    constexpr std::size_t kLength = kMaxSubclassPairs / 2 + 1;
+    constexpr std::size_t chainLength = maxSubclassPairs / 2 + 1;
     CacheBuilder cache;
     std::vector<std::uint32_t> types;
-    for (std::size_t i = 0; i <= kLength; ++i) {
+    for (std::size_t i = 0; i <= chainLength; ++i) {
         types.push_back(cache.string(numbered("x/t%05zu", i)));
     }
-    for (std::size_t i = 0; i < kLength; ++i) {
+    for (std::size_t i = 0; i < chainLength; ++i) {
         cache.parents.push_back({types[i], cache.card32s({1, types[i + 1]})});
     }
     const std::string bytes = cache.finish();
     const MimeDatabase database = databaseOf({&bytes});
 
-    EXPECT_TRUE(database.isSubclass("x/t00000", numbered("x/t%05zu", kLength - 1)));
-    EXPECT_FALSE(database.isSubclass("x/t00000", numbered("x/t%05zu", kLength)))
+    EXPECT_TRUE(database.isSubclass("x/t00000", numbered("x/t%05zu", chainLength - 1)));
+    EXPECT_FALSE(database.isSubclass("x/t00000", numbered("x/t%05zu", chainLength)))
         << "one step past the bound finds no relation";
-    EXPECT_TRUE(database.isSubclass("x/t00001", numbered("x/t%05zu", kLength)));
+    EXPECT_TRUE(database.isSubclass("x/t00001", numbered("x/t%05zu", chainLength)));
 }
 
 TEST(MimeLimits, ATypeHasUpToTheMostAliases) {
-    for (const std::size_t count : {kMaxAliases, kMaxAliases + 1}) {
+    for (const std::size_t count : {maxAliases, maxAliases + 1}) {
         SCOPED_TRACE(count);
         CacheBuilder cache;
         const std::uint32_t type = cache.string("application/x-type");
@@ -174,7 +174,7 @@ TEST(MimeLimits, ATypeHasUpToTheMostAliases) {
         const MimeDatabase database = databaseOf({&bytes});
 
         EXPECT_EQ(database.aliasesOf("application/x-type"),
-                  count <= kMaxAliases ? expected : Types{});
+                  count <= maxAliases ? expected : Types{});
     }
 }
 
@@ -191,7 +191,7 @@ std::string literalCache(const std::string& name, std::size_t padding = 0) {
 TEST(MimeLimits, LoadReadsNoMoreCachesThanTheMostAndEachFileOnce) {
     const testing::TempTree tree;
     std::vector<std::string> dirs;
-    for (std::size_t i = 0; i <= kMaxCaches; ++i) {
+    for (std::size_t i = 0; i <= maxCaches; ++i) {
         const std::string name = numbered("c%02zu", i);
         tree.write(name + "/mime/mime.cache", literalCache(name));
         dirs.push_back(tree.path(name));
@@ -205,8 +205,8 @@ TEST(MimeLimits, LoadReadsNoMoreCachesThanTheMostAndEachFileOnce) {
     const MimeDatabase all = MimeDatabase::load(dirs);
     const MimeDatabase deduplicated = MimeDatabase::load(repeated);
 
-    const std::string last = numbered("c%02zu", kMaxCaches - 1);
-    const std::string past = numbered("c%02zu", kMaxCaches);
+    const std::string last = numbered("c%02zu", maxCaches - 1);
+    const std::string past = numbered("c%02zu", maxCaches);
     EXPECT_EQ(all.typesForFileName(last), Types{"x/" + last});
     EXPECT_EQ(all.typesForFileName(past), Types{}) << "the cache past the most is not read";
     EXPECT_EQ(deduplicated.typesForFileName(last), Types{"x/" + last});
@@ -216,7 +216,7 @@ TEST(MimeLimits, LoadReadsNoMoreCachesThanTheMostAndEachFileOnce) {
 
 TEST(MimeLimits, LoadReadsCachesUpToTheirTotalSize) {
     const testing::TempTree tree;
-    const std::size_t third = kMaxTotalCacheSize / 3;
+    const std::size_t third = maxTotalCacheSize / 3;
     for (const char* name : {"a", "b", "c"}) {
         tree.write(std::string(name) + "/mime/mime.cache", literalCache(name, third));
     }

@@ -11,21 +11,21 @@
 namespace orvane::xdg {
 namespace {
 
-constexpr std::size_t kPage = 4096;
+constexpr std::size_t pageSize = 4096;
 
 TEST(MappedFile, AFileTruncatedWhileMappedReadsAsZerosWhereItShrank) {
     const testing::TempTree tree;
-    const std::string path = tree.write("cache", std::string(3 * kPage, 'x'));
+    const std::string path = tree.write("cache", std::string(3 * pageSize, 'x'));
     auto file = MappedFile::open(path, 1U << 20);
     ASSERT_TRUE(file);
-    ASSERT_EQ(file->bytes().size(), 3 * kPage);
+    ASSERT_EQ(file->bytes().size(), 3 * pageSize);
 
-    ASSERT_EQ(::truncate(path.c_str(), kPage + 10), 0);
+    ASSERT_EQ(::truncate(path.c_str(), pageSize + 10), 0);
 
     const auto bytes = file->bytes();
-    EXPECT_EQ(bytes[kPage + 5], std::byte{'x'}) << "what the file still holds reads as it is";
-    EXPECT_EQ(bytes[2 * kPage + 1], std::byte{0}) << "a page the file no longer holds";
-    EXPECT_EQ(bytes[3 * kPage - 1], std::byte{0});
+    EXPECT_EQ(bytes[pageSize + 5], std::byte{'x'}) << "what the file still holds reads as it is";
+    EXPECT_EQ(bytes[2 * pageSize + 1], std::byte{0}) << "a page the file no longer holds";
+    EXPECT_EQ(bytes[3 * pageSize - 1], std::byte{0});
 }
 
 TEST(MappedFile, OnlyRegularFilesUnderTheCapAreMapped) {
@@ -50,15 +50,15 @@ TEST(MappedFileDeathTest, ASigbusFromElsewhereStillEndsTheProcess) {
     EXPECT_DEATH(::kill(::getpid(), SIGBUS), "") << "a signal sent";
 
     // A fault on a mapping of someone else's making.
-    const std::string other = tree.write("other", std::string(2 * kPage, 'x'));
+    const std::string other = tree.write("other", std::string(2 * pageSize, 'x'));
     const int fd = ::open(other.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
-    void* mapped = ::mmap(nullptr, 2 * kPage, PROT_READ, MAP_PRIVATE, fd, 0);
+    void* mapped = ::mmap(nullptr, 2 * pageSize, PROT_READ, MAP_PRIVATE, fd, 0);
     ::close(fd);
     ASSERT_NE(mapped, MAP_FAILED);
     ASSERT_EQ(::truncate(other.c_str(), 0), 0);
     EXPECT_DEATH((void)*static_cast<volatile const char*>(mapped), "") << "a fault elsewhere";
-    ::munmap(mapped, 2 * kPage);
+    ::munmap(mapped, 2 * pageSize);
 }
 
 } // namespace

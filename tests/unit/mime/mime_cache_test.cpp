@@ -12,7 +12,7 @@ namespace orvane::xdg {
 namespace {
 
 // A cache with something in every section the reader uses.
-constexpr std::string_view kEverySection = R"(
+constexpr std::string_view everySection = R"(
   <mime-type type="application/x-orv-doc">
     <alias type="application/x-orv-old-doc"/>
     <sub-class-of type="application/x-orv-base"/>
@@ -72,7 +72,7 @@ std::string answersOf(const MimeDatabase& database) {
 
 // A second, intact cache behind the one under test: where the first is skipped, the answers
 // must be this cache's alone.
-constexpr std::string_view kBackup = R"(
+constexpr std::string_view backupTypes = R"(
   <mime-type type="application/x-orv-backup">
     <glob pattern="*.doc"/>
     <magic priority="30"><match type="string" value="BAK" offset="0"/></magic>
@@ -86,8 +86,8 @@ class MimeCacheTest : public CompiledCacheTest {
         if (IsSkipped()) {
             return;
         }
-        intact = compiledCache(kEverySection);
-        backup = compiledCache(kBackup);
+        intact = compiledCache(everySection);
+        backup = compiledCache(backupTypes);
         backupAnswers = answersOf(databaseOf({&backup}));
     }
 
@@ -150,7 +150,7 @@ TEST_F(MimeCacheTest, TheHeaderDecidesWhetherTheCacheOpens) {
         {"Magic entries past the end are refused.",
          [](CacheBytes& b) { setCard32(b, card32At(b, 24), 0x00ffffff); }, false},
         {"The largest magic extent opens.",
-         [](CacheBytes& b) { setCard32(b, card32At(b, 24) + 4, kMaxMagicExtent); }, true},
+         [](CacheBytes& b) { setCard32(b, card32At(b, 24) + 4, maxMagicExtent); }, true},
     };
     for (const HeaderCase& row : cases) {
         SCOPED_TRACE(row.sentence);
@@ -169,9 +169,8 @@ TEST_F(MimeCacheTest, TheHeaderDecidesWhetherTheCacheOpens) {
 TEST_F(MimeCacheTest, AMagicExtentPastTheLimitIsClampedAndTheCacheUsed) {
     std::string expected = answersOf(databaseOf({&intact, &backup}));
     expected.replace(expected.rfind("extent "), std::string::npos,
-                     "extent " + std::to_string(kMaxMagicExtent) + "\n");
-    for (const std::uint32_t extent :
-         {kMaxMagicExtent + 1, std::uint32_t{0x80000000}, UINT32_MAX}) {
+                     "extent " + std::to_string(maxMagicExtent) + "\n");
+    for (const std::uint32_t extent : {maxMagicExtent + 1, std::uint32_t{0x80000000}, UINT32_MAX}) {
         SCOPED_TRACE(extent);
         CacheBytes bytes = intact;
         setCard32(bytes, card32At(bytes, 24) + 4, extent);
@@ -217,9 +216,9 @@ std::string joined(const std::vector<std::string>& types) {
     return text;
 }
 
-// Data both magic rules of kEverySection match: a broken first rule must not fall through to
+// Data both magic rules of everySection match: a broken first rule must not fall through to
 // the second.
-constexpr std::string_view kDocAndBase("DOC\0\x11\x22\x33\x44\x01\x02", 10);
+constexpr std::string_view docAndBase("DOC\0\x11\x22\x33\x44\x01\x02", 10);
 
 TEST_F(MimeCacheTest, ABadOffsetFoundByALookupLeavesTheCacheOutOfIt) {
     const std::uint32_t past = static_cast<std::uint32_t>(intact.size()) + 8;
@@ -247,16 +246,16 @@ TEST_F(MimeCacheTest, ABadOffsetFoundByALookupLeavesTheCacheOutOfIt) {
          names("a.doc")},
         {"A matchlet whose value lies past the end.",
          [past](CacheBytes& b, const Layout& l) { setCard32(b, l.matchlet + 16, past); },
-         sniffs(kDocAndBase)},
+         sniffs(docAndBase)},
         {"A matchlet whose mask runs past the end.",
          [past](CacheBytes& b, const Layout& l) { setCard32(b, l.child + 20, past - 1); },
-         sniffs(kDocAndBase)},
+         sniffs(docAndBase)},
         {"A matchlet whose child is itself, a loop.",
          [](CacheBytes& b, const Layout& l) {
              setCard32(b, l.child + 24, 1);
              setCard32(b, l.child + 28, static_cast<std::uint32_t>(l.child));
          },
-         sniffs(kDocAndBase)},
+         sniffs(docAndBase)},
     };
     const MimeDatabase backupOnly = databaseOf({&backup});
     for (const LazyCase& row : cases) {
@@ -285,12 +284,12 @@ std::string nestedMagic(std::size_t depth) {
 TEST_F(MimeCacheTest, MatchletsNestAsDeepAsTheLimitAndNoDeeper) {
     const CacheBytes shallow = compiledCache(R"(<mime-type type="application/x-orv-shallow">
         <magic priority="10"><match type="byte" value="0x41" offset="0"/></magic></mime-type>)");
-    const CacheBytes deepest = compiledCache(nestedMagic(kMaxMagicDepth));
+    const CacheBytes deepest = compiledCache(nestedMagic(maxMagicDepth));
     const auto sniffed = databaseOf({&deepest, &shallow}).sniff(bytesOf("A"));
     ASSERT_TRUE(sniffed);
     EXPECT_EQ(sniffed->type, "application/x-orv-deep");
 
-    const CacheBytes tooDeep = compiledCache(nestedMagic(kMaxMagicDepth + 1));
+    const CacheBytes tooDeep = compiledCache(nestedMagic(maxMagicDepth + 1));
     const auto fallback = databaseOf({&tooDeep, &shallow}).sniff(bytesOf("A"));
     ASSERT_TRUE(fallback);
     EXPECT_EQ(fallback->type, "application/x-orv-shallow")

@@ -16,7 +16,7 @@ namespace {
 using Types = std::vector<std::string>;
 
 // Globs of every kind: literals, suffixes, full globs, weights and case flags.
-constexpr std::string_view kGlobTypes = R"(
+constexpr std::string_view globTypes = R"(
   <mime-type type="text/x-orv-readme"><glob pattern="README"/></mime-type>
   <mime-type type="text/x-orv-make"><glob pattern="Makefile" case-sensitive="true"/></mime-type>
   <mime-type type="text/x-orv-me"><glob pattern="*me"/></mime-type>
@@ -56,7 +56,7 @@ constexpr std::string_view kGlobTypes = R"(
 )";
 
 // Types, aliases and parents, with a loop and a type that is its own parent.
-constexpr std::string_view kHierarchyTypes = R"(
+constexpr std::string_view hierarchyTypes = R"(
   <mime-type type="application/x-orv-doc">
     <alias type="application/x-orv-old-doc"/>
     <sub-class-of type="application/x-orv-container"/>
@@ -75,7 +75,7 @@ constexpr std::string_view kHierarchyTypes = R"(
 )";
 
 // Magic of every kind. Each value stands at an offset no other rule looks at.
-constexpr std::string_view kMagicTypes = R"(
+constexpr std::string_view magicTypes = R"(
   <mime-type type="application/x-orv-string">
     <magic priority="50"><match type="string" value="STR" offset="0"/></magic>
   </mime-type>
@@ -124,7 +124,7 @@ constexpr std::string_view kMagicTypes = R"(
 )";
 
 // A second cache over the first two: what merging does.
-constexpr std::string_view kFirstOfTwo = R"(
+constexpr std::string_view firstOfTwo = R"(
   <mime-type type="application/x-orv-mine">
     <alias type="application/x-orv-shared"/>
     <sub-class-of type="application/x-orv-parent-1"/>
@@ -137,7 +137,7 @@ constexpr std::string_view kFirstOfTwo = R"(
     <magic priority="50"><match type="string" value="W" offset="0:40"/></magic>
   </mime-type>
 )";
-constexpr std::string_view kSecondOfTwo = R"(
+constexpr std::string_view secondOfTwo = R"(
   <mime-type type="application/x-orv-theirs">
     <alias type="application/x-orv-shared"/>
     <glob pattern="*.both"/>
@@ -163,7 +163,7 @@ struct NameCase {
 };
 
 TEST_F(MimeDatabaseTest, FileNamesFindTheirTypesInGlobOrder) {
-    const CacheBytes cache = compiledCache(kGlobTypes);
+    const CacheBytes cache = compiledCache(globTypes);
     const MimeDatabase database = databaseOf({&cache});
     const std::vector<NameCase> cases = {
         {"A literal matches whatever the case of the name.", "ReadMe", {"text/x-orv-readme"}},
@@ -223,7 +223,7 @@ TEST_F(MimeDatabaseTest, FileNamesFindTheirTypesInGlobOrder) {
 }
 
 TEST_F(MimeDatabaseTest, NamesMatchAtMostTenTypesInTheTreesOrder) {
-    const CacheBytes cache = compiledCache(kGlobTypes);
+    const CacheBytes cache = compiledCache(globTypes);
     const MimeDatabase database = databaseOf({&cache});
     Types firstTen;
     for (int i = 1; i <= 10; ++i) {
@@ -241,7 +241,7 @@ struct SubclassCase {
 };
 
 TEST_F(MimeDatabaseTest, SubclassesFollowAliasesParentsAndTheImplicitRules) {
-    const CacheBytes cache = compiledCache(kHierarchyTypes);
+    const CacheBytes cache = compiledCache(hierarchyTypes);
     const MimeDatabase database = databaseOf({&cache});
     const std::vector<SubclassCase> cases = {
         {"A type derives from itself.", "application/x-orv-doc", "application/x-orv-doc", true},
@@ -282,7 +282,7 @@ TEST_F(MimeDatabaseTest, SubclassesFollowAliasesParentsAndTheImplicitRules) {
 }
 
 TEST_F(MimeDatabaseTest, AliasesAndParentsOfOneCache) {
-    const CacheBytes cache = compiledCache(kHierarchyTypes);
+    const CacheBytes cache = compiledCache(hierarchyTypes);
     const MimeDatabase database = databaseOf({&cache});
     EXPECT_EQ(database.unalias("application/x-orv-old-doc"), "application/x-orv-doc");
     EXPECT_EQ(database.unalias("application/x-orv-doc"), "application/x-orv-doc");
@@ -303,7 +303,7 @@ struct SniffCase {
 };
 
 TEST_F(MimeDatabaseTest, MagicMatchesValuesMasksWordsRangesAndChildren) {
-    const CacheBytes cache = compiledCache(kMagicTypes);
+    const CacheBytes cache = compiledCache(magicTypes);
     const MimeDatabase database = databaseOf({&cache});
     using namespace std::string_view_literals;
     const std::vector<SniffCase> cases = {
@@ -352,8 +352,8 @@ TEST_F(MimeDatabaseTest, MagicMatchesValuesMasksWordsRangesAndChildren) {
 }
 
 TEST_F(MimeDatabaseTest, SeveralCachesMergeAsGioMergesThem) {
-    const CacheBytes first = compiledCache(kFirstOfTwo);
-    const CacheBytes second = compiledCache(kSecondOfTwo);
+    const CacheBytes first = compiledCache(firstOfTwo);
+    const CacheBytes second = compiledCache(secondOfTwo);
     const MimeDatabase database = databaseOf({&first, &second});
 
     EXPECT_EQ(database.unalias("application/x-orv-shared"), "application/x-orv-mine");
@@ -399,8 +399,8 @@ TEST_F(MimeDatabaseTest, SeveralCachesMergeAsGioMergesThem) {
 
 TEST_F(MimeDatabaseTest, LoadMapsEachDataDirectoryInOrderAndSkipsWhatIsNoCache) {
     const testing::TempTree tree;
-    const CacheBytes first = compiledCache(kFirstOfTwo);
-    const CacheBytes second = compiledCache(kSecondOfTwo);
+    const CacheBytes first = compiledCache(firstOfTwo);
+    const CacheBytes second = compiledCache(secondOfTwo);
     const auto writeCache = [&](std::string_view dir, const CacheBytes& bytes) {
         tree.write(std::string(dir) + "/mime/mime.cache",
                    std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
