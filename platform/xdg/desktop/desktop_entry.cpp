@@ -41,6 +41,12 @@ std::optional<Key> keyNamed(std::string_view name) {
     }
 }
 
+// The keys of the groups other than [Desktop Entry]: none.
+const KeyFilter& noKeys() {
+    static const KeyFilter filter;
+    return filter;
+}
+
 std::size_t firstByteOf(std::string_view locale) {
     return locale.empty() ? 0 : static_cast<unsigned char>(locale.front());
 }
@@ -48,12 +54,19 @@ std::size_t firstByteOf(std::string_view locale) {
 } // namespace
 
 LocaleRanks::LocaleRanks(const std::vector<std::string>& languageNames) {
+    for (const std::string_view key : keyNames) {
+        entryKeys_.add(key);
+    }
+    entryKeys_.add(emptyLocaleName);
     for (const std::string& name : languageNames) {
         if (name == "C") {
             break;
         }
         // A name given twice keeps its first, better rank.
-        ranks_.emplace(name, size_++);
+        if (ranks_.emplace(name, size_).second) {
+            entryKeys_.add(std::string(keyNames[nameKey]) + "[" + name + "]");
+        }
+        ++size_;
         firstBytes_.set(firstByteOf(name));
     }
 }
@@ -71,7 +84,7 @@ std::optional<std::size_t> LocaleRanks::rankOf(std::string_view locale) const {
 std::optional<DesktopEntryLines> scanDesktopEntry(std::string_view text,
                                                   const LocaleRanks& locales) {
     DesktopEntryLines lines;
-    KeyFileReader reader(text);
+    KeyFileReader reader(text, &noKeys());
     bool inDesktopEntry = false;
     bool sawGroup = false;
     auto translate = [&lines, &locales](std::string_view locale, std::string_view value) {
@@ -84,6 +97,7 @@ std::optional<DesktopEntryLines> scanDesktopEntry(std::string_view text,
     while (reader.next()) {
         if (reader.openedGroup()) {
             inDesktopEntry = reader.group() == desktopGroup;
+            reader.setFilter(inDesktopEntry ? &locales.entryKeys() : &noKeys());
             if (!sawGroup) {
                 sawGroup = true;
                 lines.startsWithDesktopEntry = inDesktopEntry;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/name_set.h"
+#include "platform/xdg/desktop/key_file_reader.h"
 
 #include <array>
 #include <bitset>
@@ -19,9 +20,13 @@ class LocaleRanks {
     explicit LocaleRanks(const std::vector<std::string>& languageNames);
     [[nodiscard]] std::optional<std::size_t> rankOf(std::string_view locale) const;
     [[nodiscard]] std::size_t size() const { return size_; }
+    // The keys of [Desktop Entry] that a desktop file is read for, these translations of Name
+    // among them.
+    [[nodiscard]] const KeyFilter& entryKeys() const { return entryKeys_; }
 
   private:
     platform::NameMap<std::size_t> ranks_;
+    KeyFilter entryKeys_;
     std::size_t size_ = 0;
     std::bitset<256> firstBytes_; // of the names, 0 for the empty one
 };

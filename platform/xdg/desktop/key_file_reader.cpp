@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdint>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -34,6 +35,15 @@ template <typename Predicate> constexpr ByteTable byteTable(Predicate holds) {
 // there, and a NUL ends the line's text.
 constexpr ByteTable keyStops =
     byteTable([](unsigned char c) { return c == '=' || c == '[' || c == ']' || c == '\0'; });
+// The same in a text that holds no NUL, read without cutting the line out: the line feed ends
+// the line, and a key with none of the others before it.
+constexpr ByteTable plainKeyStops =
+    byteTable([](unsigned char c) { return c == '=' || c == '[' || c == ']' || c == '\n'; });
+// The first bytes of a line that can only start a key: no blank, comment, header or stop.
+constexpr ByteTable plainKeyStarts = byteTable([](unsigned char c) {
+    return !isKeyFileSpace(static_cast<char>(c)) && c != '#' && c != '[' && c != '\0' &&
+           !plainKeyStops[c];
+});
 // The ASCII characters of a locale.
 constexpr ByteTable asciiLocaleBytes = byteTable([](unsigned char c) {
     return c == '-' || c == '_' || c == '.' || c == '@' || (c >= '0' && c <= '9') ||
@@ -74,30 +84,64 @@ std::string_view beforeNul(std::string_view text) {
     return text.substr(0, text.find('\0'));
 }
 
-// Where the first byte of `keyStops` is in the line, or its size: sixteen bytes at a time
-// where the processor can, as every line of every file goes through here.
-std::size_t firstKeyStop(std::string_view line) {
-    std::size_t i = 0;
 #if defined(__SSE2__)
-    const __m128i equals = _mm_set1_epi8('=');
-    const __m128i open = _mm_set1_epi8('[');
-    const __m128i close = _mm_set1_epi8(']');
-    const __m128i nul = _mm_setzero_si128();
-    for (; i + sizeof(__m128i) <= line.size(); i += sizeof(__m128i)) {
-        const __m128i block =
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.substr(i).data()));
-        const __m128i stops =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, equals), _mm_cmpeq_epi8(block, nul)),
-                         _mm_or_si128(_mm_cmpeq_epi8(block, open), _mm_cmpeq_epi8(block, close)));
-        if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(stops)); mask != 0) {
+// Bit i set where byte i of the sixteen at `p` is `byte`.
+unsigned matches(const char* p, __m128i byte) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, byte)));
+}
+#endif
+
+// Where the first byte that `stops` holds is in the text from `from` on, or the text's size:
+// sixteen bytes at a time where the processor can, as every line of every file goes through
+// here. `Bytes` are those bytes, for the blocks.
+template <char... Bytes>
+std::size_t firstOf(std::string_view text, std::size_t from, const ByteTable& stops) {
+    std::size_t i = from;
+#if defined(__SSE2__)
+    for (; i + sizeof(__m128i) <= text.size(); i += sizeof(__m128i)) {
+        const char* block = text.data() + i;
+        if (const unsigned mask = (matches(block, _mm_set1_epi8(Bytes)) | ...); mask != 0) {
             return i + static_cast<std::size_t>(std::countr_zero(mask));
         }
     }
 #endif
-    while (i < line.size() && !keyStops[static_cast<unsigned char>(line[i])]) {
+    while (i < text.size() && !stops[static_cast<unsigned char>(text[i])]) {
         ++i;
     }
     return i;
+}
+
+// Where the first byte of `keyStops` is in the line, or its size.
+std::size_t firstKeyStop(std::string_view line) {
+    return firstOf<'=', '[', ']', '\0'>(line, 0, keyStops);
+}
+
+// Where the next line feed is from `from` on, or the text's size: sixteen bytes at a time
+// for the few blocks of a desktop file's line, then sixty-four for the kilobytes of a list's.
+std::size_t nextNewline(std::string_view text, std::size_t from) {
+    std::size_t i = from;
+#if defined(__SSE2__)
+    const __m128i newline = _mm_set1_epi8('\n');
+    constexpr std::size_t block = sizeof(__m128i);
+    for (std::size_t steps = 0; steps < 4 && i + block <= text.size(); ++steps, i += block) {
+        if (const unsigned mask = matches(text.substr(i).data(), newline); mask != 0) {
+            return i + static_cast<std::size_t>(std::countr_zero(mask));
+        }
+    }
+    for (; i + 4 * block <= text.size(); i += 4 * block) {
+        const char* bytes = text.substr(i).data();
+        const std::uint64_t mask = std::uint64_t{matches(bytes, newline)} |
+                                   std::uint64_t{matches(bytes + block, newline)} << 16U |
+                                   std::uint64_t{matches(bytes + 2 * block, newline)} << 32U |
+                                   std::uint64_t{matches(bytes + 3 * block, newline)} << 48U;
+        if (mask != 0) {
+            return i + static_cast<std::size_t>(std::countr_zero(mask));
+        }
+    }
+#endif
+    const std::size_t found = text.find('\n', i);
+    return found == std::string_view::npos ? text.size() : found;
 }
 
 // The end of the locale that starts at `start`: letters and digits of any script, '-', '_',
@@ -133,7 +177,7 @@ std::size_t skipBlanks(std::string_view line, std::size_t i) {
 
 // A line is read as the desktop's reader reads it, as C text: what follows a NUL byte counts
 // only where that reader looks at the whole line (the end of a group name, the Encoding).
-// True where the line is a header or a pair; a failure sets failed_.
+// True where the line is a header or a pair given; a failure sets failed_.
 [[gnu::always_inline]] inline bool KeyFileReader::readLine(std::string_view line) {
     line.remove_prefix(skipBlanks(line, 0));
     // A line of blanks, a comment, or one whose text a NUL ends before it starts.
@@ -146,8 +190,9 @@ std::size_t skipBlanks(std::string_view line, std::size_t i) {
         failed_ = !isGroupHeader(text);
         return !failed_ && openGroup(line);
     }
-    failed_ = !readPair(line);
-    return !failed_;
+    const std::optional<bool> given = readPair(line);
+    failed_ = !given;
+    return given.value_or(false);
 }
 
 bool KeyFileReader::openGroup(std::string_view line) {
@@ -167,25 +212,26 @@ bool KeyFileReader::openGroup(std::string_view line) {
 
 // A name of no '[' or ']' that does not end in a space, then an optional [locale] that ends
 // the key; blanks around the key and before the value go. Empty brackets keep them in the
-// name. False where the line is no such pair, or one that the file may not hold.
-[[gnu::always_inline]] inline bool KeyFileReader::readPair(std::string_view line) {
+// name. Nothing where the line is no such pair, or one that the file may not hold; otherwise
+// whether the filter lets it be given.
+[[gnu::always_inline]] inline std::optional<bool> KeyFileReader::readPair(std::string_view line) {
     if (!hasGroup_) {
-        return false;
+        return std::nullopt;
     }
     const std::size_t nameEnd = firstKeyStop(line);
     if (nameEnd == 0 || nameEnd == line.size()) {
-        return false;
+        return std::nullopt;
     }
     std::size_t equals = nameEnd;
     std::size_t keyEnd = nameEnd;
     std::string_view locale;
     if (line[nameEnd] == '[') {
         if (line[nameEnd - 1] == ' ') {
-            return false;
+            return std::nullopt;
         }
         const std::size_t close = localeEnd(line, nameEnd + 1);
         if (close == line.size() || line[close] != ']') {
-            return false;
+            return std::nullopt;
         }
         keyEnd = close + 1;
         equals = skipBlanks(line, keyEnd);
@@ -196,35 +242,185 @@ bool KeyFileReader::openGroup(std::string_view line) {
         }
     }
     if (equals == line.size() || line[equals] != '=') {
-        return false;
+        return std::nullopt;
     }
     const std::string_view written = line.substr(0, keyEnd);
-    const std::size_t valueStart = skipBlanks(line, equals + 1);
-    // Only the first group's Encoding counts, and it must be UTF-8 to the last byte.
-    if (written == encodingKey && inFirstGroup() &&
-        !platform::equalsIgnoringAsciiCase(line.substr(valueStart), requiredEncoding)) {
+    const std::string_view value = line.substr(skipBlanks(line, equals + 1));
+    if (badEncoding(written, value)) {
+        return std::nullopt;
+    }
+    if (filter_ != nullptr && !filter_->mayHold(written)) {
         return false;
     }
-    openedGroup_ = false;
-    writtenKey_ = written;
-    keyName_ = locale.empty() ? written : written.substr(0, nameEnd);
-    locale_ = locale;
-    value_ = line.substr(valueStart);
-    if (hasNul_) {
-        value_ = beforeNul(value_);
-    }
+    setPair(written, locale.empty() ? written : written.substr(0, nameEnd), locale,
+            hasNul_ ? beforeNul(value) : value);
     return true;
 }
 
-bool KeyFileReader::readNextLine() {
-    const std::size_t newline = rest_.find('\n');
-    std::string_view line = rest_.substr(0, newline);
+// Only the first group's Encoding counts, and it must be UTF-8 to the last byte of the line.
+bool KeyFileReader::badEncoding(std::string_view written, std::string_view value) const {
+    return written == encodingKey && inFirstGroup() &&
+           !platform::equalsIgnoringAsciiCase(value, requiredEncoding);
+}
+
+// Whether a pair of this key, as written, is read whole: one the filter may hold, or an
+// Encoding, which may fail the file.
+[[gnu::always_inline]] inline bool KeyFileReader::wanted(std::string_view written) const {
+    return filter_ == nullptr || filter_->mayHold(written) || written == encodingKey;
+}
+
+void KeyFileReader::setPair(std::string_view written, std::string_view name,
+                            std::string_view locale, std::string_view value) {
+    openedGroup_ = false;
+    writtenKey_ = written;
+    keyName_ = name;
+    locale_ = locale;
+    value_ = value;
+}
+
+// The lines of a real file are nearly all of this shape, and take no more than the scans for
+// the key's end and the line's: a key that starts at the line's start, then '=' or a locale
+// of ASCII characters in brackets and '=', in a text without NUL. Every check is that of
+// readLine and readPair for such a line, in the same order; a pair the filter rules out
+// needs no more than its line's end.
+[[gnu::always_inline]] inline std::optional<bool> KeyFileReader::readPlainPair() {
+    const std::size_t start = position_;
+    const std::size_t size = text_.size();
+    const std::size_t stop = firstOf<'=', '[', ']', '\n'>(text_, start, plainKeyStops);
+    if (!hasGroup_ || stop == size) {
+        return std::nullopt;
+    }
+    std::size_t keyEnd = stop;
+    std::size_t valueStart = stop + 1;
+    std::string_view locale;
+    const bool bracketed = text_[stop] == '[';
+    if (bracketed) {
+        if (text_[stop - 1] == ' ') {
+            return std::nullopt;
+        }
+        std::size_t close = stop + 1;
+        while (close < size && asciiLocaleBytes[static_cast<unsigned char>(text_[close])]) {
+            ++close;
+        }
+        if (close + 1 >= size || text_[close] != ']' || text_[close + 1] != '=') {
+            return std::nullopt;
+        }
+        locale = text_.substr(stop + 1, close - stop - 1);
+        keyEnd = close + 1;
+        valueStart = close + 2;
+    } else if (text_[stop] != '=') {
+        return std::nullopt;
+    }
+    const std::string_view name = text_.substr(start, stop - start);
+    if (!bracketed) {
+        // The line's first byte is no blank, so the trimming stops there.
+        while (isKeyFileSpace(text_[keyEnd - 1])) {
+            --keyEnd;
+        }
+    }
+    // Blanks before the value go; the line's own end is no blank here, it ends the value.
+    while (valueStart < size && text_[valueStart] != '\n' && isKeyFileSpace(text_[valueStart])) {
+        ++valueStart;
+    }
+    const std::size_t newline = nextNewline(text_, valueStart);
+    std::size_t end = newline;
+    if (newline < size && text_[end - 1] == '\r') {
+        --end;
+    }
+    position_ = newline < size ? newline + 1 : size;
+    if (end - start > maxKeyFileLineLength) {
+        return false;
+    }
+    // A CR that the blanks took is the one that the line feed takes.
+    valueStart = std::min(valueStart, end);
+    const std::string_view written = text_.substr(start, keyEnd - start);
+    const std::string_view value = text_.substr(valueStart, end - valueStart);
+    if (badEncoding(written, value)) {
+        failed_ = true;
+        return false;
+    }
+    if (filter_ != nullptr && !filter_->mayHold(written)) {
+        return false;
+    }
+    setPair(written, locale.empty() ? written : name, locale, value);
+    return true;
+}
+
+[[gnu::always_inline]] inline bool KeyFileReader::readNextLine() {
+    if (!hasNul_ && plainKeyStarts[static_cast<unsigned char>(text_[position_])]) {
+        if (const std::optional<bool> pair = readPlainPair()) {
+            return *pair;
+        }
+    }
+    const std::size_t newline = nextNewline(text_, position_);
+    std::string_view line = text_.substr(position_, newline - position_);
     // Only a line that a line feed ends loses its carriage return.
-    if (newline != std::string_view::npos && line.ends_with('\r')) {
+    if (newline < text_.size() && line.ends_with('\r')) {
         line.remove_suffix(1);
     }
-    rest_.remove_prefix(newline == std::string_view::npos ? rest_.size() : newline + 1);
+    position_ = newline < text_.size() ? newline + 1 : text_.size();
     return line.size() <= maxKeyFileLineLength && readLine(line);
+}
+
+bool KeyFileReader::next() {
+    while (!failed_ && position_ < text_.size()) {
+        if (filter_ != nullptr && !hasNul_) {
+            skipUnwantedPairs();
+            if (position_ == text_.size()) {
+                break;
+            }
+        }
+        if (readNextLine()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Most lines of a file are pairs of a key that the caller does not want (the translations of
+// a desktop file, the other types of a list): each is checked as readPlainPair checks it, in
+// a loop of its own. Any other line is left where it starts, for readNextLine: a header, a
+// blank or comment, a wanted or Encoding key, or one that may be malformed.
+void KeyFileReader::skipUnwantedPairs() {
+    const std::string_view text = text_;
+    std::size_t position = position_;
+    if (!hasGroup_) {
+        return;
+    }
+    while (position < text.size() && plainKeyStarts[static_cast<unsigned char>(text[position])]) {
+        const std::size_t stop = firstOf<'=', '[', ']', '\n'>(text, position, plainKeyStops);
+        if (stop == text.size()) {
+            break;
+        }
+        std::size_t keyEnd = stop;
+        if (text[stop] == '[') {
+            std::size_t close = stop + 1;
+            while (close < text.size() &&
+                   asciiLocaleBytes[static_cast<unsigned char>(text[close])]) {
+                ++close;
+            }
+            if (text[stop - 1] == ' ' || close + 1 >= text.size() || text[close] != ']' ||
+                text[close + 1] != '=') {
+                break;
+            }
+            keyEnd = close + 1;
+        } else if (text[stop] != '=' || isKeyFileSpace(text[stop - 1])) {
+            // A key with blanks before its '=' is given trimmed, by readPlainPair.
+            break;
+        }
+        if (wanted(text.substr(position, keyEnd - position))) {
+            break;
+        }
+        const std::size_t newline = nextNewline(text, keyEnd + 1);
+        position = newline < text.size() ? newline + 1 : text.size();
+    }
+    position_ = position;
+}
+
+KeyFilter KeyFilter::everyKey() {
+    KeyFilter filter;
+    filter.every_ = true;
+    return filter;
 }
 
 } // namespace orvane::xdg

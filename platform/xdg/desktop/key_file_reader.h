@@ -1,6 +1,8 @@
 #pragma once
 
+#include <bitset>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace orvane::xdg {
@@ -9,6 +11,40 @@ namespace orvane::xdg {
 // passed over as if it were not there, so that one such line costs the file nothing else.
 inline constexpr std::size_t maxKeyFileLineLength = std::size_t{64} * 1024;
 
+// The keys a reader gives, as written ("Name[de]"): a few bytes of each key mark it, so a key
+// whose mark is not set is certainly not asked for, and a reader passes its line over with
+// only the checks that the file's validity needs. A set mark may still belong to another key:
+// callers compare the keys they are given.
+class KeyFilter {
+  public:
+    // No key at all; add() makes room for some.
+    KeyFilter() = default;
+    static KeyFilter everyKey();
+    void add(std::string_view key) { slots_.set(slotOf(key)); }
+    [[nodiscard]] bool mayHold(std::string_view key) const {
+        return every_ || slots_.test(slotOf(key));
+    }
+
+  private:
+    static constexpr std::size_t slotCount = 4096;
+    // The length and the bytes at both ends and in the middle: keys differ in those where
+    // they are alike elsewhere ("Name[de]" and "Name[fr]", "text/plain" and "text/html").
+    static std::size_t slotOf(std::string_view key) {
+        if (key.size() < 2) {
+            return key.size();
+        }
+        const auto byteAt = [key](std::size_t i) {
+            return static_cast<std::size_t>(static_cast<unsigned char>(key[i]));
+        };
+        const std::size_t size = key.size();
+        const std::size_t mixed = size ^ byteAt(0) << 2U ^ byteAt(size / 2) << 4U ^
+                                  byteAt(size - 2) << 6U ^ byteAt(size - 1) << 1U;
+        return mixed % slotCount;
+    }
+    std::bitset<slotCount> slots_;
+    bool every_ = false;
+};
+
 // Reads a file in the Desktop Entry format (desktop files, mimeapps.list, mimeinfo.cache) in
 // place, one group header or key=value pair at a time, as the desktop's own reader parses it,
 // without making a copy of any of it. Its views point into the text, which must outlive them.
@@ -16,22 +52,18 @@ inline constexpr std::size_t maxKeyFileLineLength = std::size_t{64} * 1024;
 // The desktop's reader refuses a whole file for one line that is neither blank, a comment, a
 // group header nor a key=value pair, for a pair before the first group, for a malformed group
 // or key name, and for an Encoding other than UTF-8 in the first group. So a caller reads to
-// the end, and trusts what it picked out only where failed() is false then.
+// the end, and trusts what it picked out only where failed() is false then. A pair that the
+// filter rules out is checked all the same, and only not given.
 class KeyFileReader {
   public:
-    explicit KeyFileReader(std::string_view text)
-        : rest_(text), hasNul_(text.find('\0') != std::string_view::npos) {}
+    explicit KeyFileReader(std::string_view text, const KeyFilter* filter = nullptr)
+        : text_(text), filter_(filter), hasNul_(text.find('\0') != std::string_view::npos) {}
 
     // Steps to the next group header or pair; false at the end of the text and at the first
     // line that fails the file.
-    bool next() {
-        while (!failed_ && !rest_.empty()) {
-            if (readNextLine()) {
-                return true;
-            }
-        }
-        return false;
-    }
+    bool next();
+    // The keys given from here on (the filter must outlive the reader); every key where null.
+    void setFilter(const KeyFilter* filter) { filter_ = filter; }
 
     [[nodiscard]] bool failed() const { return failed_; }
     // Whether the line just read opened a group; otherwise it was a pair.
@@ -49,13 +81,25 @@ class KeyFileReader {
     [[nodiscard]] std::string_view value() const { return value_; }
 
   private:
-    // Reads the line that the rest of the text starts with; true where it is a header or a pair.
+    // Reads the line that starts at position_; true where it is a header or a pair given.
     bool readNextLine();
+    // The common shape of a pair ("Key=value", "Key[locale]=value"), read in one pass over
+    // the text; nothing, with nothing read, where the line has another shape.
+    std::optional<bool> readPlainPair();
     bool readLine(std::string_view line);
     bool openGroup(std::string_view line);
-    bool readPair(std::string_view line);
+    std::optional<bool> readPair(std::string_view line);
+    [[nodiscard]] bool wanted(std::string_view name) const;
+    // Whether the pair fails the file: an Encoding of the first group other than UTF-8.
+    [[nodiscard]] bool badEncoding(std::string_view written, std::string_view value) const;
+    void setPair(std::string_view written, std::string_view name, std::string_view locale,
+                 std::string_view value);
+    // Passes over the plain pairs from position_ on that the filter rules out.
+    void skipUnwantedPairs();
 
-    std::string_view rest_;
+    std::string_view text_;
+    const KeyFilter* filter_;
+    std::size_t position_ = 0;
     bool hasNul_;
     bool failed_ = false;
     bool openedGroup_ = false;

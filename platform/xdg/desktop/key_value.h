@@ -52,7 +52,7 @@ std::optional<bool> decodeBoolean(std::string_view raw);
 
 // The white space that the reader trims around keys and values and skips at the start of a
 // line: space, tab, line feed, form feed and carriage return, but not vertical tab.
-inline bool isKeyFileSpace(char c) {
+constexpr bool isKeyFileSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
 }
 

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bitset>
 #include <unordered_map>
 #include <utility>
 
@@ -52,40 +51,24 @@ struct GroupLines {
     }
 };
 
-// The lengths and last bytes of the wanted names: most keys of a long list are ruled out by
-// those alone, before any hashing.
-class NameFilter {
-  public:
-    explicit NameFilter(const platform::NameSet& names) {
-        for (const std::string& name : names) {
-            slots_.set(slotOf(name));
-        }
-    }
-    [[nodiscard]] bool mayHold(std::string_view name) const { return slots_.test(slotOf(name)); }
-
-  private:
-    static constexpr std::size_t lengths = 64; // longer names share the last row
-    static constexpr std::size_t lastBytes = 64;
-    static std::size_t slotOf(std::string_view name) {
-        const std::size_t last = name.empty() ? 0 : static_cast<unsigned char>(name.back());
-        return std::min(name.size(), lengths - 1) * lastBytes + last % lastBytes;
-    }
-    std::bitset<lengths * lastBytes> slots_;
-};
-
 } // namespace
 
 std::optional<MimeAppsList> readMimeAppsList(std::string_view text, ListKind kind,
                                              const platform::NameSet& wanted) {
-    const NameFilter filter(wanted);
+    // Most keys of a long list are ruled out by the filter, and their lines only checked.
+    KeyFilter wantedKeys;
+    for (const std::string& name : wanted) {
+        wantedKeys.add(name);
+    }
+    const KeyFilter noKeys;
     std::array<GroupLines, noGroup> groups;
     Group current = noGroup;
-    KeyFileReader reader(text);
+    KeyFileReader reader(text, &noKeys);
     while (reader.next()) {
         if (reader.openedGroup()) {
             current = groupNamed(reader.group(), kind);
-        } else if (current != noGroup && filter.mayHold(reader.writtenKey()) &&
-                   wanted.contains(reader.writtenKey())) {
+            reader.setFilter(current == noGroup ? &noKeys : &wantedKeys);
+        } else if (current != noGroup && wanted.contains(reader.writtenKey())) {
             groups[current].set(reader.writtenKey(), reader.value());
         }
     }
