@@ -1,6 +1,7 @@
 #include "platform/xdg/applications_folder.h"
 
 #include "platform/utf8.h"
+#include "platform/xdg/files/folder_entries.h"
 #include "platform/xdg/registry_limits.h"
 
 #include <algorithm>
@@ -37,11 +38,14 @@ struct Pending {
 // The walk every use shares: calls `onFile(prefix, name, path)` for each ".desktop" name, which
 // says whether to go on, and `onFolder(info)` for each folder read (the top one included).
 // False where it stopped on the budget or `onFile`; the top folder that cannot be opened is an
-// empty walk. `topNames`, where given,
-// gets the names in the top folder once it has been opened.
+// empty walk. `topNames`, where given, gets the names in the top folder once it has been
+// opened. A walk that does not `listFiles` looks at the names of folders (and of the top
+// folder's entries, for `topNames`) only, as most entries are desktop files that it does not
+// need to know by name; its `onFile` is not called.
 template <typename OnFolder, typename OnFile>
 bool walk(const std::string& top, const struct stat* topInfo, WalkBudget& budget,
-          std::optional<KnownNames>* topNames, OnFolder&& onFolder, OnFile&& onFile) {
+          std::optional<KnownNames>* topNames, bool listFiles, OnFolder&& onFolder,
+          OnFile&& onFile) {
     std::vector<Pending> pending{{top, "", {}, {}}};
     if (topInfo != nullptr) {
         pending.back().info = *topInfo;
@@ -49,21 +53,19 @@ bool walk(const std::string& top, const struct stat* topInfo, WalkBudget& budget
     while (!pending.empty()) {
         Pending folder = std::move(pending.back());
         pending.pop_back();
-        DIR* stream = ::opendir(folder.path.c_str());
-        if (stream == nullptr) {
+        FolderEntries entries(folder.path);
+        if (!entries.isOpen()) {
             continue;
         }
         if (!folder.info) {
             folder.info.emplace();
-            if (::fstat(::dirfd(stream), &*folder.info) != 0) {
-                ::closedir(stream);
+            if (::fstat(entries.descriptor(), &*folder.info) != 0) {
                 continue;
             }
         }
         const struct stat& info = *folder.info;
         const FolderId id{info.st_dev, info.st_ino};
         if (std::find(folder.chain.begin(), folder.chain.end(), id) != folder.chain.end()) {
-            ::closedir(stream);
             continue;
         }
         onFolder(info);
@@ -72,13 +74,22 @@ bool walk(const std::string& top, const struct stat* topInfo, WalkBudget& budget
         if (keepsNames) {
             topNames->emplace();
         }
-        while (const struct dirent* entry = ::readdir(stream)) {
-            const std::string_view name = entry->d_name;
+        bool stopped = false;
+        entries.forEach([&](const FolderRecord& entry) {
+            const bool maybeFolder =
+                entry.type() == DT_DIR || entry.type() == DT_LNK || entry.type() == DT_UNKNOWN;
+            // "." and ".." are folders, so what is none needs no name here.
+            if (!maybeFolder && !keepsNames && !listFiles) {
+                stopped = budget.entries == 0;
+                budget.entries -= stopped ? 0 : 1;
+                return !stopped;
+            }
+            const std::string_view name = entry.name();
             if (name == "." || name == "..") {
-                continue;
+                return true;
             }
             if (budget.entries == 0) {
-                ::closedir(stream);
+                stopped = true;
                 return false;
             }
             --budget.entries;
@@ -86,16 +97,14 @@ bool walk(const std::string& top, const struct stat* topInfo, WalkBudget& budget
                 keepsNames = (*topNames)->add(name);
             }
             if (name.ends_with(desktopSuffix)) {
-                if (!onFile(folder.prefix, name, folder.path)) {
-                    ::closedir(stream);
+                if (listFiles && !onFile(folder.prefix, name, folder.path)) {
+                    stopped = true;
                     return false;
                 }
-                continue;
+                return true;
             }
-            const bool maybeFolder =
-                entry->d_type == DT_DIR || entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN;
             if (!maybeFolder || folder.chain.size() >= maxDirectoryDepth) {
-                continue;
+                return true;
             }
             std::string path = joinPath(folder.path, name);
             struct stat child {};
@@ -103,8 +112,11 @@ bool walk(const std::string& top, const struct stat* topInfo, WalkBudget& budget
                 pending.push_back({std::move(path), folder.prefix + std::string(name) + "-",
                                    folder.chain, child});
             }
+            return true;
+        });
+        if (stopped) {
+            return false;
         }
-        ::closedir(stream);
     }
     return true;
 }
@@ -235,7 +247,7 @@ std::optional<struct timespec> newestFolderTime(const std::string& folder, WalkB
                                                 std::optional<KnownNames>* topNames) {
     std::optional<struct timespec> newest;
     const bool complete = walk(
-        folder, folderInfo, budget, topNames,
+        folder, folderInfo, budget, topNames, false,
         [&newest](const struct stat& info) {
             if (!newest || newerThan(info.st_mtim, *newest)) {
                 newest = info.st_mtim;
@@ -253,7 +265,7 @@ std::vector<FolderEntry> desktopFilesBelow(const std::string& folder, WalkBudget
     std::vector<FolderEntry> files;
     bool opened = false;
     const bool ended = walk(
-        folder, nullptr, budget, nullptr, [&opened](const struct stat&) { opened = true; },
+        folder, nullptr, budget, nullptr, true, [&opened](const struct stat&) { opened = true; },
         [&files, &budget](std::string_view prefix, std::string_view name, const std::string& in) {
             // No more are kept than may be read.
             if (files.size() >= budget.desktopFiles) {

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cstdint>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -118,7 +117,8 @@ std::size_t firstKeyStop(std::string_view line) {
 }
 
 // Where the next line feed is from `from` on, or the text's size: sixteen bytes at a time
-// for the few blocks of a desktop file's line, then sixty-four for the kilobytes of a list's.
+// for the few blocks of a desktop file's line, then the C library's search, which the
+// kilobytes of a list's lines repay.
 std::size_t nextNewline(std::string_view text, std::size_t from) {
     std::size_t i = from;
 #if defined(__SSE2__)
@@ -126,16 +126,6 @@ std::size_t nextNewline(std::string_view text, std::size_t from) {
     constexpr std::size_t block = sizeof(__m128i);
     for (std::size_t steps = 0; steps < 4 && i + block <= text.size(); ++steps, i += block) {
         if (const unsigned mask = matches(text.substr(i).data(), newline); mask != 0) {
-            return i + static_cast<std::size_t>(std::countr_zero(mask));
-        }
-    }
-    for (; i + 4 * block <= text.size(); i += 4 * block) {
-        const char* bytes = text.substr(i).data();
-        const std::uint64_t mask = std::uint64_t{matches(bytes, newline)} |
-                                   std::uint64_t{matches(bytes + block, newline)} << 16U |
-                                   std::uint64_t{matches(bytes + 2 * block, newline)} << 32U |
-                                   std::uint64_t{matches(bytes + 3 * block, newline)} << 48U;
-        if (mask != 0) {
             return i + static_cast<std::size_t>(std::countr_zero(mask));
         }
     }
