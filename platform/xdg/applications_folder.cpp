@@ -5,8 +5,8 @@
 #include "platform/xdg/registry_limits.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <dirent.h>
-#include <numeric>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -136,7 +136,9 @@ std::string joinPath(std::string_view directory, std::string_view name) {
     while (!rest.empty() && rest.back() == '/') {
         rest.remove_suffix(1);
     }
-    std::string joined(directory.substr(0, leading));
+    std::string joined;
+    joined.reserve(directory.size() + 1 + name.size());
+    joined.append(directory.substr(0, leading));
     if (!rest.empty()) {
         joined += rest;
         joined += '/';
@@ -282,18 +284,34 @@ std::vector<FolderEntry> desktopFilesBelow(const std::string& folder, WalkBudget
     if (complete != nullptr) {
         *complete = opened && ended;
     }
-    // Sorted by position, as moving two strings per step costs far more than comparing IDs.
-    std::vector<std::size_t> order(files.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::sort(order.begin(), order.end(),
-              [&files](std::size_t a, std::size_t b) { return files[a].id < files[b].id; });
+    // Sorted by position, as moving two strings per step costs far more than comparing IDs,
+    // and by the first bytes of each ID as one number before the whole: most IDs of a folder
+    // differ in those.
+    struct Key {
+        std::uint64_t prefix;
+        std::size_t index;
+    };
+    std::vector<Key> order;
+    order.reserve(files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        std::uint64_t prefix = 0;
+        const std::string& id = files[i].id;
+        for (std::size_t b = 0; b < sizeof prefix; ++b) {
+            const auto byte = b < id.size() ? static_cast<unsigned char>(id[b]) : 0U;
+            prefix = prefix << 8U | byte;
+        }
+        order.push_back({prefix, i});
+    }
+    std::sort(order.begin(), order.end(), [&files](const Key& a, const Key& b) {
+        return a.prefix != b.prefix ? a.prefix < b.prefix : files[a.index].id < files[b.index].id;
+    });
     // An ID that two files stand for ("a-b.desktop" and "a/b.desktop") is the one the
     // lookup by ID finds, so that both ways of reading the folder agree.
     std::vector<FolderEntry> unique;
     unique.reserve(files.size());
     bool settled = false;
-    for (const std::size_t index : order) {
-        FolderEntry& file = files[index];
+    for (const Key& key : order) {
+        FolderEntry& file = files[key.index];
         if (unique.empty() || unique.back().id != file.id) {
             unique.push_back(std::move(file));
             settled = false;

@@ -84,7 +84,7 @@ void readOwnApplications(DesktopFileDir& dir, const MimeDatabase& database,
         }
         budget.desktopBytes -= text->view().size();
         const std::optional<DesktopEntryLines> lines = absentWhereMemoryRunsOut(
-            [&] { return scanDesktopEntry(text->view(), store.locales()); },
+            [&] { return scanDesktopEntry(text->view(), store.locales(), EntryKeys::Claims); },
             std::optional<DesktopEntryLines>());
         if (!lines || lines->hidden()) {
             continue;
@@ -115,8 +115,14 @@ void readOwnApplications(DesktopFileDir& dir, const MimeDatabase& database,
             }
             slot->second.push_back(file.id);
         }
+        // Those that claim one are read for the rest of their keys now, from the same text.
         if (!claimed.empty()) {
-            store.remember(file.path, decodeDesktopEntry(*lines, false));
+            const std::optional<DesktopEntryLines> entry = absentWhereMemoryRunsOut(
+                [&] { return scanDesktopEntry(text->view(), store.locales()); },
+                std::optional<DesktopEntryLines>());
+            if (entry) {
+                store.remember(file.path, decodeDesktopEntry(*entry, false));
+            }
             dir.walkedFiles.try_emplace(std::move(file.id), std::move(file.path));
         }
     }

@@ -47,6 +47,16 @@ const KeyFilter& noKeys() {
     return filter;
 }
 
+const KeyFilter& claimKeys() {
+    static const KeyFilter filter = [] {
+        KeyFilter keys;
+        keys.add(keyNames[mimeTypeKey]);
+        keys.add(keyNames[hiddenKey]);
+        return keys;
+    }();
+    return filter;
+}
+
 std::size_t firstByteOf(std::string_view locale) {
     return locale.empty() ? 0 : static_cast<unsigned char>(locale.front());
 }
@@ -81,8 +91,9 @@ std::optional<std::size_t> LocaleRanks::rankOf(std::string_view locale) const {
     return found == ranks_.end() ? std::nullopt : std::optional<std::size_t>(found->second);
 }
 
-std::optional<DesktopEntryLines> scanDesktopEntry(std::string_view text,
-                                                  const LocaleRanks& locales) {
+std::optional<DesktopEntryLines> scanDesktopEntry(std::string_view text, const LocaleRanks& locales,
+                                                  EntryKeys keys) {
+    const KeyFilter& entryKeys = keys == EntryKeys::All ? locales.entryKeys() : claimKeys();
     DesktopEntryLines lines;
     KeyFileReader reader(text, &noKeys());
     bool inDesktopEntry = false;
@@ -97,7 +108,7 @@ std::optional<DesktopEntryLines> scanDesktopEntry(std::string_view text,
     while (reader.next()) {
         if (reader.openedGroup()) {
             inDesktopEntry = reader.group() == desktopGroup;
-            reader.setFilter(inDesktopEntry ? &locales.entryKeys() : &noKeys());
+            reader.setFilter(inDesktopEntry ? &entryKeys : &noKeys());
             if (!sawGroup) {
                 sawGroup = true;
                 lines.startsWithDesktopEntry = inDesktopEntry;

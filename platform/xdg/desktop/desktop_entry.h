@@ -64,9 +64,14 @@ struct DesktopEntryLines {
     [[nodiscard]] std::vector<std::string> mimeTypes() const;
 };
 
+// Which keys a scan picks out: all of those above, or only those that tell whether the file
+// claims a type (MimeType, and Hidden, which withdraws the claim). Either way the whole file
+// is checked.
+enum class EntryKeys { All, Claims };
+
 // Nothing where the file does not parse.
-std::optional<DesktopEntryLines> scanDesktopEntry(std::string_view text,
-                                                  const LocaleRanks& locales);
+std::optional<DesktopEntryLines> scanDesktopEntry(std::string_view text, const LocaleRanks& locales,
+                                                  EntryKeys keys = EntryKeys::All);
 DesktopEntry decodeDesktopEntry(const DesktopEntryLines& lines, bool withMimeTypes);
 
 // Both in one: nothing where the file does not parse.

@@ -20,9 +20,14 @@ class KeyFilter {
     // No key at all; add() makes room for some.
     KeyFilter() = default;
     static KeyFilter everyKey();
-    void add(std::string_view key) { slots_.set(slotOf(key)); }
+    void add(std::string_view key) {
+        firstBytes_.set(key.empty() ? 0 : static_cast<unsigned char>(key.front()));
+        slots_.set(slotOf(key));
+    }
     [[nodiscard]] bool mayHold(std::string_view key) const {
-        return every_ || slots_.test(slotOf(key));
+        return every_ || (key.empty() ? slots_.test(0)
+                                      : firstBytes_.test(static_cast<unsigned char>(key.front())) &&
+                                            slots_.test(slotOf(key)));
     }
 
   private:
@@ -41,6 +46,8 @@ class KeyFilter {
                                   byteAt(size - 2) << 6U ^ byteAt(size - 1) << 1U;
         return mixed % slotCount;
     }
+    // The first bytes alone rule out most keys of a desktop file with one test.
+    std::bitset<256> firstBytes_;
     std::bitset<slotCount> slots_;
     bool every_ = false;
 };

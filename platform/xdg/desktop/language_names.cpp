@@ -5,6 +5,7 @@
 #include "platform/xdg/registry_limits.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -38,25 +39,22 @@ std::size_t nameEnd(std::string_view line) {
     return end == line.size() ? std::string_view::npos : end;
 }
 
-// (name, alias) by name; of the lines for one name, the first comes first. A query looks up
-// a handful of names, so one sort costs less than hashing every line.
-using AliasTable = std::vector<std::pair<std::string_view, std::string_view>>;
-
-// "name alias" lines; the first line for a name counts; comments and one-column lines are
-// passed over.
-AliasTable readAliases(std::string_view text) {
-    AliasTable table;
+// The alias of the first "name alias" line for `name`; nothing where there is none. Comments
+// and one-column lines are passed over. A query looks up a name or two, so reading the text
+// for each costs less than making a table of all its lines.
+std::optional<std::string_view> aliasOf(std::string_view name, std::string_view text) {
     while (!text.empty()) {
         const std::size_t newline = text.find('\n');
         const std::size_t length =
             std::min(newline == std::string_view::npos ? text.size() : newline + 1, aliasChunkSize);
         const std::string_view line = strip(text.substr(0, length));
         text.remove_prefix(length);
-        if (line.empty() || line.front() == '#') {
+        // Most lines are comments or name another locale; neither starts with the name.
+        if (!line.starts_with(name)) {
             continue;
         }
         const std::size_t end = nameEnd(line);
-        if (end == std::string_view::npos) {
+        if (end != name.size()) {
             continue;
         }
         std::size_t start = end + 1;
@@ -68,23 +66,19 @@ AliasTable readAliases(std::string_view text) {
             ++aliasEnd;
         }
         if (aliasEnd > start) {
-            table.emplace_back(line.substr(0, end), line.substr(start, aliasEnd - start));
+            return line.substr(start, aliasEnd - start);
         }
     }
-    std::stable_sort(table.begin(), table.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    return table;
+    return std::nullopt;
 }
 
-std::string_view unalias(std::string_view name, const AliasTable& table) {
+std::string_view unalias(std::string_view name, std::string_view aliases) {
     for (std::size_t step = 0; step < maxAliasSteps; ++step) {
-        const auto found = std::lower_bound(
-            table.begin(), table.end(), name,
-            [](const auto& entry, std::string_view key) { return entry.first < key; });
-        if (found == table.end() || found->first != name || found->second == name) {
+        const std::optional<std::string_view> alias = aliasOf(name, aliases);
+        if (!alias || *alias == name) {
             break;
         }
-        name = found->second;
+        name = *alias;
     }
     return name;
 }
@@ -92,12 +86,11 @@ std::string_view unalias(std::string_view name, const AliasTable& table) {
 } // namespace
 
 std::vector<std::string> languageNames(std::string_view localeList, std::string_view aliases) {
-    const AliasTable table = readAliases(aliases);
     std::vector<std::string> names;
     std::size_t taken = 0;
     while (taken++ < maxLanguages) {
         const std::size_t colon = localeList.find(':');
-        for (std::string& variant : localeVariants(unalias(localeList.substr(0, colon), table))) {
+        for (std::string& variant : localeVariants(unalias(localeList.substr(0, colon), aliases))) {
             names.push_back(std::move(variant));
         }
         if (colon == std::string_view::npos) {
