@@ -119,7 +119,7 @@ std::size_t firstKeyStop(std::string_view line) {
 // Where the next line feed is from `from` on, or the text's size: sixteen bytes at a time
 // for the few blocks of a desktop file's line, then the C library's search, which the
 // kilobytes of a list's lines repay.
-std::size_t nextNewline(std::string_view text, std::size_t from) {
+[[gnu::always_inline]] inline std::size_t nextNewline(std::string_view text, std::size_t from) {
     std::size_t i = from;
 #if defined(__SSE2__)
     const __m128i newline = _mm_set1_epi8('\n');
