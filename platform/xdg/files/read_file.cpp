@@ -48,6 +48,10 @@ std::optional<std::vector<std::byte>> readFilePrefix(const std::string& path, st
         const ssize_t got = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
         if (got > 0) {
             filled += static_cast<std::size_t>(got);
+            // A regular file that gave all it claimed to hold has ended, as for readSmallFile.
+            if (claimed > 0 && filled == claimed) {
+                break;
+            }
         } else if (got == 0) {
             break;
         } else if (errno != EINTR) {
