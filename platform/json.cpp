@@ -28,6 +28,16 @@ struct Length {
     void append(const std::string&, std::size_t, std::size_t count) { size += count; }
 };
 
+// The bytes written as they are: every listing's paths and names go through here twice, so
+// each byte costs one look-up.
+constexpr std::array<bool, 256> plainBytes = [] {
+    std::array<bool, 256> plain{};
+    for (std::size_t byte = 0x20; byte < plain.size(); ++byte) {
+        plain[byte] = byte != '"' && byte != '\\' && byte != '/';
+    }
+    return plain;
+}();
+
 template <typename Out> void appendString(Out& out, const std::string& text) {
     static constexpr std::array<char, 16> hex = {'0', '1', '2', '3', '4', '5', '6', '7',
                                                  '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
@@ -36,9 +46,7 @@ template <typename Out> void appendString(Out& out, const std::string& text) {
     std::size_t run = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        const bool plain =
-            static_cast<unsigned char>(c) >= 0x20 && c != '"' && c != '\\' && c != '/';
-        if (plain) {
+        if (plainBytes[static_cast<unsigned char>(c)]) {
             continue;
         }
         out.append(text, run, i - run);

@@ -49,7 +49,11 @@ std::optional<bool> CacheReader::stringEquals(std::uint64_t offset, std::string_
         return false;
     }
     const auto* start = reinterpret_cast<const char*>(bytes_.data() + offset);
-    // A text with a NUL in it is no string of the file, though its bytes may be.
+    // Scans of a list compare one text with most of its strings: the first byte tells most
+    // apart. A text with a NUL in it is no string of the file, though its bytes may be.
+    if (!text.empty() && start[0] != text.front()) {
+        return false;
+    }
     return std::memcmp(start, text.data(), text.size()) == 0 && start[text.size()] == '\0' &&
            text.find('\0') == std::string_view::npos;
 }
