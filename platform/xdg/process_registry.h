@@ -2,6 +2,9 @@
 
 #include "platform/xdg/desktop_file_store.h"
 #include "platform/xdg/environment.h"
+#include "platform/xdg/mime/mime_database.h"
+
+#include <optional>
 
 namespace orvane::xdg {
 
@@ -11,6 +14,9 @@ namespace orvane::xdg {
 struct ProcessRegistry {
     Environment environment = readProcessEnvironment();
     DesktopFileStore desktopFiles{environment.languages, environment.searchPath};
+    // Loaded by the first query and kept, mapped, until the process ends: unmapping its caches
+    // only delays the exit (by about 20 us a query on the realistic registry).
+    std::optional<MimeDatabase> mimeDatabase;
 };
 
 ProcessRegistry& processRegistry();

@@ -26,7 +26,10 @@ Workspace Workspace::sharedWorkspace() {
 
 std::vector<FileUrl> Workspace::urlsForApplicationsToOpenUrl(const FileUrl& url) const {
     xdg::ProcessRegistry& registry = contents_->registry;
-    const xdg::MimeDatabase database = xdg::MimeDatabase::load(registry.environment.dataDirs);
+    if (!registry.mimeDatabase) {
+        registry.mimeDatabase = xdg::MimeDatabase::load(registry.environment.dataDirs);
+    }
+    const xdg::MimeDatabase& database = *registry.mimeDatabase;
     // The desktop resolves ".." by the text of the path, not through the file system, so
     // "missing/../notes.txt" is notes.txt whether or not "missing" exists.
     const std::string path = std::filesystem::path(url.path()).lexically_normal();
