@@ -27,6 +27,49 @@ int openForReading(const std::string& path) {
     return ::open(path.c_str(), openFlags);
 }
 
+struct ReadBytes {
+    std::unique_ptr<char[]> data;
+    std::size_t filled = 0;
+    // A read failed after `filled` bytes; what came before it is in `data`.
+    bool failed = false;
+};
+
+// At most `limit` bytes of the open regular file `fd`, which claims to hold `claimed`. The
+// buffer is sized for the file as it claims to be and one byte more, to see it end, and grown
+// only where it holds more (files under /proc claim nothing), up to the limit.
+ReadBytes readUpTo(int fd, std::size_t claimed, std::size_t limit) {
+    std::size_t capacity = std::min(limit, std::max(claimed + 1, firstBuffer));
+    ReadBytes read{.data = std::make_unique_for_overwrite<char[]>(capacity)};
+    while (read.filled < limit) {
+        if (read.filled == capacity) {
+            const std::size_t grown = std::min(limit, capacity * 2);
+            auto larger = std::make_unique_for_overwrite<char[]>(grown);
+            std::copy(read.data.get(), read.data.get() + read.filled, larger.get());
+            read.data = std::move(larger);
+            capacity = grown;
+        }
+        const ssize_t got = ::read(fd, read.data.get() + read.filled, capacity - read.filled);
+        if (got > 0) {
+            read.filled += static_cast<std::size_t>(got);
+            // A regular file that gave all it claimed to hold has ended: asking again would
+            // only be told so.
+            if (claimed > 0 && read.filled == claimed) {
+                break;
+            }
+        } else if (got == 0) {
+            break;
+        } else if (errno != EINTR) {
+            read.failed = true;
+            break;
+        }
+    }
+    return read;
+}
+
+std::size_t claimedSize(const struct stat& status) {
+    return static_cast<std::size_t>(std::max<off_t>(status.st_size, 0));
+}
+
 } // namespace
 
 std::optional<std::vector<std::byte>> readFilePrefix(const std::string& path, std::size_t limit) {
@@ -35,34 +78,13 @@ std::optional<std::vector<std::byte>> readFilePrefix(const std::string& path, st
     if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return std::nullopt;
     }
-
-    // Sized for the file as it claims to be, one byte over to see it end, and grown only
-    // where it holds more, up to the limit.
-    const auto claimed = static_cast<std::size_t>(std::max<off_t>(status.st_size, 0));
-    std::vector<std::byte> bytes(std::min(limit, std::max(claimed + 1, firstBuffer)));
-    std::size_t filled = 0;
-    while (filled < limit) {
-        if (filled == bytes.size()) {
-            bytes.resize(std::min(limit, bytes.size() * 2));
-        }
-        const ssize_t got = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
-        if (got > 0) {
-            filled += static_cast<std::size_t>(got);
-            // A regular file that gave all it claimed to hold has ended, as for readSmallFile.
-            if (claimed > 0 && filled == claimed) {
-                break;
-            }
-        } else if (got == 0) {
-            break;
-        } else if (errno != EINTR) {
-            if (filled == 0) {
-                return std::nullopt;
-            }
-            break;
-        }
+    // A prefix cut short by a failed read is still what the file begins with.
+    const ReadBytes read = readUpTo(file.get(), claimedSize(status), limit);
+    if (read.failed && read.filled == 0) {
+        return std::nullopt;
     }
-    bytes.resize(filled);
-    return bytes;
+    const auto* bytes = reinterpret_cast<const std::byte*>(read.data.get());
+    return std::vector<std::byte>(bytes, bytes + read.filled);
 }
 
 std::optional<FileText> readSmallFile(const std::string& path, std::size_t maxSize, bool* missing,
@@ -78,39 +100,12 @@ std::optional<FileText> readSmallFile(const std::string& path, std::size_t maxSi
         (check && !check(status))) {
         return std::nullopt;
     }
-    // Room for the file as it claims to be and one byte more, to see it end; grown only
-    // where it holds more (files under /proc claim nothing), up to one byte past the cap.
-    const auto claimed = static_cast<std::size_t>(std::max<off_t>(status.st_size, 0));
-    const std::size_t limit = maxSize + 1;
-    std::size_t capacity = std::min(limit, std::max(claimed + 1, firstBuffer));
-    auto data = std::make_unique_for_overwrite<char[]>(capacity);
-    std::size_t filled = 0;
-    while (filled < limit) {
-        if (filled == capacity) {
-            const std::size_t grown = std::min(limit, capacity * 2);
-            auto larger = std::make_unique_for_overwrite<char[]>(grown);
-            std::copy(data.get(), data.get() + filled, larger.get());
-            data = std::move(larger);
-            capacity = grown;
-        }
-        const ssize_t got = ::read(file.get(), data.get() + filled, capacity - filled);
-        if (got > 0) {
-            filled += static_cast<std::size_t>(got);
-            // A regular file that gave all it claimed to hold has ended: asking again would
-            // only be told so.
-            if (claimed > 0 && filled == claimed) {
-                break;
-            }
-        } else if (got == 0) {
-            break;
-        } else if (errno != EINTR) {
-            return std::nullopt;
-        }
-    }
-    if (filled > maxSize) {
+    // One byte past the cap, to tell a file of the cap's size from a larger one.
+    ReadBytes read = readUpTo(file.get(), claimedSize(status), maxSize + 1);
+    if (read.failed || read.filled > maxSize) {
         return std::nullopt;
     }
-    return FileText(std::move(data), filled);
+    return FileText(std::move(read.data), read.filled);
 }
 
 } // namespace orvane::xdg
