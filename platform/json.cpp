@@ -3,6 +3,7 @@
 #include "platform/number_text.h"
 #include "platform/utf8.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -26,6 +27,22 @@ struct Length {
         return *this;
     }
     void append(const std::string&, std::size_t, std::size_t count) { size += count; }
+};
+
+// Where the text, its length known, is written: straight into memory already sized for it.
+struct Cursor {
+    char* at;
+    Cursor& operator+=(char c) {
+        *at++ = c;
+        return *this;
+    }
+    Cursor& operator+=(std::string_view text) {
+        at = std::copy(text.begin(), text.end(), at);
+        return *this;
+    }
+    void append(const std::string& text, std::size_t from, std::size_t count) {
+        at = std::copy_n(text.data() + from, count, at);
+    }
 };
 
 // The bytes written as they are: every listing's paths and names go through here twice, so
@@ -164,7 +181,9 @@ Result<std::string> writeJson(const Value& value) {
     std::string out;
     // One byte more, for the caller that ends the text with a newline.
     out.reserve(length.size + 1);
-    (void)append(out, value);
+    out.resize(length.size);
+    Cursor cursor{out.data()};
+    (void)append(cursor, value);
     return out;
 }
 

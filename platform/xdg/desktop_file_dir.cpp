@@ -40,10 +40,14 @@ bool applyList(DesktopFileDir& dir, std::string_view text, ListKind kind,
     return true;
 }
 
+// A mimeinfo.cache of many applications runs to megabytes, all of it scanned: mapped, it
+// costs a few faults and no copy. A list smaller than this reads for less than a mapping costs.
+constexpr std::size_t mapListsFrom = std::size_t{32} * 1024;
+
 // The text of a list or cache; where memory runs out on the way, the file counts as absent.
 std::optional<FileText> readListFile(const std::string& path, const ReadCheck& check = {}) {
     return absentWhereMemoryRunsOut(
-        [&] { return readSmallFile(path, maxListSize, nullptr, check); },
+        [&] { return readOrMapFile(path, maxListSize, mapListsFrom, check); },
         std::optional<FileText>());
 }
 
@@ -207,8 +211,8 @@ std::vector<DesktopFileDir> readDesktopFileDirs(const Environment& environment,
                                                 DesktopFileStore& store) {
     // The types asked about and every alias of them, as the files may write them.
     platform::NameSet wanted(types.begin(), types.end());
-    for (const std::string& type : types) {
-        for (std::string& alias : database.aliasesOf(type)) {
+    for (std::vector<std::string>& aliases : database.aliasesOf(types)) {
+        for (std::string& alias : aliases) {
             wanted.insert(std::move(alias));
         }
     }

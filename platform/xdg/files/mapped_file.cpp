@@ -68,6 +68,13 @@ bool installHandler() {
     return ::sigaction(SIGBUS, &handling, &previousHandling) == 0;
 }
 
+// Installed once, on the first mapping: without it a file that shrinks would kill the query,
+// so nothing is mapped.
+bool handlerInstalled() {
+    static const bool handled = installHandler();
+    return handled;
+}
+
 Slot* claimSlot(const void* data, std::size_t size) {
     const auto start = reinterpret_cast<std::uintptr_t>(data);
     for (Slot& slot : slots) {
@@ -94,9 +101,7 @@ void freeSlot(const void* data) {
 } // namespace
 
 std::optional<MappedFile> MappedFile::open(const std::string& path, std::size_t maxSize) {
-    // Without the handler a file that shrinks would kill the query, so nothing is mapped.
-    static const bool handled = installHandler();
-    if (!handled) {
+    if (!handlerInstalled()) {
         return std::nullopt;
     }
     const Descriptor file(::open(path.c_str(), openFlags));
@@ -107,14 +112,21 @@ std::optional<MappedFile> MappedFile::open(const std::string& path, std::size_t 
     if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
         return std::nullopt;
     }
-    const auto size = static_cast<std::size_t>(info.st_size);
-    if (info.st_size < 0 || size > maxSize) {
+    if (info.st_size < 0 || static_cast<std::size_t>(info.st_size) > maxSize) {
         return std::nullopt;
     }
+    return map(file.get(), info);
+}
+
+std::optional<MappedFile> MappedFile::map(int descriptor, const struct stat& info) {
+    if (!handlerInstalled() || info.st_size < 0) {
+        return std::nullopt;
+    }
+    const auto size = static_cast<std::size_t>(info.st_size);
     if (size == 0) {
         return MappedFile(nullptr, 0, info.st_dev, info.st_ino);
     }
-    void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, file.get(), 0);
+    void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, descriptor, 0);
     if (data == MAP_FAILED) {
         return std::nullopt;
     }

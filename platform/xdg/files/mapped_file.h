@@ -4,12 +4,13 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace orvane::xdg {
 
-// The most files mapped at once in one process: each query maps a few caches, and the
-// database reads no more than maxCaches of them.
+// The most files mapped at once in one process: each query maps a few caches (the database
+// reads no more than maxCaches of them) and the large lists of one folder at a time.
 inline constexpr std::size_t maxMappedFiles = 256;
 
 // A regular file mapped read-only, whole, up to a size cap; unmapped when destroyed.
@@ -26,6 +27,9 @@ class MappedFile {
     // Nothing for a missing file, one that is not regular once opened (a FIFO or device put in
     // its place), one larger than `maxSize`, and where maxMappedFiles are mapped already.
     static std::optional<MappedFile> open(const std::string& path, std::size_t maxSize);
+    // The regular file open as `descriptor`, whole, as `info` (its fstat) gives its size; the
+    // descriptor may be closed once it is mapped. Nothing where maxMappedFiles are mapped.
+    static std::optional<MappedFile> map(int descriptor, const struct stat& info);
 
     [[nodiscard]] std::span<const std::byte> bytes() const { return {data_, size_}; }
     // The file's device and inode: one file reached under several names can be told apart.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,6 +71,37 @@ std::size_t claimedSize(const struct stat& status) {
     return static_cast<std::size_t>(std::max<off_t>(status.st_size, 0));
 }
 
+std::optional<FileText> readWhole(const std::string& path, std::size_t maxSize, std::size_t mapFrom,
+                                  bool* missing, const ReadCheck& check) {
+    // The desktop reads its own files with no care for their access times, and asking not
+    // to touch them costs a second open of every file the user does not own.
+    const Descriptor file(::open(path.c_str(), openFlags));
+    if (missing != nullptr) {
+        *missing = file.get() < 0 && (errno == ENOENT || errno == ENOTDIR);
+    }
+    struct stat status {};
+    if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        (check && !check(status))) {
+        return std::nullopt;
+    }
+    const std::size_t claimed = claimedSize(status);
+    if (claimed >= mapFrom) {
+        if (claimed > maxSize) {
+            return std::nullopt;
+        }
+        // Where no more can be mapped, the file is read as any other.
+        if (std::optional<MappedFile> mapped = MappedFile::map(file.get(), status)) {
+            return FileText(std::move(*mapped));
+        }
+    }
+    // One byte past the cap, to tell a file of the cap's size from a larger one.
+    ReadBytes read = readUpTo(file.get(), claimed, maxSize + 1);
+    if (read.failed || read.filled > maxSize) {
+        return std::nullopt;
+    }
+    return FileText(std::move(read.data), read.filled);
+}
+
 } // namespace
 
 std::optional<std::vector<std::byte>> readFilePrefix(const std::string& path, std::size_t limit) {
@@ -89,23 +121,12 @@ std::optional<std::vector<std::byte>> readFilePrefix(const std::string& path, st
 
 std::optional<FileText> readSmallFile(const std::string& path, std::size_t maxSize, bool* missing,
                                       const ReadCheck& check) {
-    // The desktop reads its own files with no care for their access times, and asking not
-    // to touch them costs a second open of every file the user does not own.
-    const Descriptor file(::open(path.c_str(), openFlags));
-    if (missing != nullptr) {
-        *missing = file.get() < 0 && (errno == ENOENT || errno == ENOTDIR);
-    }
-    struct stat status {};
-    if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
-        (check && !check(status))) {
-        return std::nullopt;
-    }
-    // One byte past the cap, to tell a file of the cap's size from a larger one.
-    ReadBytes read = readUpTo(file.get(), claimedSize(status), maxSize + 1);
-    if (read.failed || read.filled > maxSize) {
-        return std::nullopt;
-    }
-    return FileText(std::move(read.data), read.filled);
+    return readWhole(path, maxSize, std::numeric_limits<std::size_t>::max(), missing, check);
+}
+
+std::optional<FileText> readOrMapFile(const std::string& path, std::size_t maxSize,
+                                      std::size_t mapFrom, const ReadCheck& check) {
+    return readWhole(path, maxSize, mapFrom, nullptr, check);
 }
 
 } // namespace orvane::xdg

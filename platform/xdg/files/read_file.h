@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/xdg/files/mapped_file.h"
+
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -16,16 +18,20 @@ namespace orvane::xdg {
 // device put in its place); never blocks and never reads past `limit`.
 std::optional<std::vector<std::byte>> readFilePrefix(const std::string& path, std::size_t limit);
 
-// The bytes of a file read whole, in memory of their own.
+// The bytes of a whole file: read into memory of their own, or mapped.
 class FileText {
   public:
     FileText(std::unique_ptr<char[]> data, std::size_t size)
-        : data_(std::move(data)), size_(size) {}
-    [[nodiscard]] std::string_view view() const { return {data_.get(), size_}; }
+        : data_(std::move(data)), view_(data_.get(), size) {}
+    explicit FileText(MappedFile mapped)
+        : mapped_(std::move(mapped)),
+          view_(reinterpret_cast<const char*>(mapped_->bytes().data()), mapped_->bytes().size()) {}
+    [[nodiscard]] std::string_view view() const { return view_; }
 
   private:
     std::unique_ptr<char[]> data_;
-    std::size_t size_;
+    std::optional<MappedFile> mapped_;
+    std::string_view view_;
 };
 
 // The whole of a small regular file, read as readFilePrefix reads it; nothing where it
@@ -36,5 +42,9 @@ class FileText {
 using ReadCheck = std::function<bool(const struct stat& file)>;
 std::optional<FileText> readSmallFile(const std::string& path, std::size_t maxSize,
                                       bool* missing = nullptr, const ReadCheck& check = {});
+// The same, but a file of at least `mapFrom` bytes is mapped, not read: its pages are then the
+// file's own, brought in many at a time, where reading would copy it into as many new ones.
+std::optional<FileText> readOrMapFile(const std::string& path, std::size_t maxSize,
+                                      std::size_t mapFrom, const ReadCheck& check = {});
 
 } // namespace orvane::xdg

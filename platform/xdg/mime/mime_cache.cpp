@@ -170,14 +170,17 @@ MimeCache::canonicalType(std::string_view alias) const {
 std::optional<std::vector<std::vector<std::string_view>>>
 MimeCache::aliasesOf(std::span<const std::string_view> types) const {
     std::vector<std::vector<std::string_view>> aliases(types.size());
+    if (aliases_.count == 0) {
+        return aliases;
+    }
+    // ALIAS_OFFSET, MIME_TYPE_OFFSET of each entry; the scan reads every one, so the table is
+    // checked once for all of them.
+    const auto table = reader_.readRecord(aliases_.first, std::size_t{aliases_.count} * 2);
+    if (!table) {
+        return std::nullopt;
+    }
     for (std::uint64_t i = 0; i < aliases_.count; ++i) {
-        const std::uint64_t entry = aliases_.first + i * pairEntrySize;
-        // ALIAS_OFFSET, MIME_TYPE_OFFSET; the scan reads every entry, so each costs little.
-        const auto record = reader_.readRecord(entry, 2);
-        if (!record) {
-            return std::nullopt;
-        }
-        const std::uint32_t target = CacheReader::card32In(*record, 1);
+        const std::uint32_t target = CacheReader::card32In(*table, i * 2 + 1);
         std::size_t wanted = 0;
         for (; wanted < types.size(); ++wanted) {
             const auto same = reader_.stringEquals(target, types[wanted]);
@@ -191,7 +194,7 @@ MimeCache::aliasesOf(std::span<const std::string_view> types) const {
         if (wanted == types.size()) {
             continue;
         }
-        const auto alias = reader_.readString(CacheReader::card32In(*record, 0));
+        const auto alias = reader_.readString(CacheReader::card32In(*table, i * 2));
         if (!alias) {
             return std::nullopt;
         }
