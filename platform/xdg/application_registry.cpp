@@ -69,7 +69,7 @@ class IdLocator {
             if (at == listed->end() || at->id != id) {
                 return none;
             }
-            file = at->path;
+            file = at->pathIn(dirs_[index].path);
         } else {
             file = findDesktopFile(dirs_[index].path, id, exists_, known ? &*known : nullptr);
         }

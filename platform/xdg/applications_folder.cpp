@@ -277,7 +277,8 @@ std::vector<FolderEntry> desktopFilesBelow(const std::string& folder, WalkBudget
             id.reserve(prefix.size() + name.size());
             id.append(prefix).append(name);
             if (platform::isValidUtf8(id)) {
-                files.push_back({std::move(id), joinPath(in, name)});
+                files.push_back(
+                    {std::move(id), prefix.empty() ? std::string() : joinPath(in, name)});
             }
             return true;
         });
@@ -305,24 +306,44 @@ std::vector<FolderEntry> desktopFilesBelow(const std::string& folder, WalkBudget
     std::sort(order.begin(), order.end(), [&files](const Key& a, const Key& b) {
         return a.prefix != b.prefix ? a.prefix < b.prefix : files[a.index].id < files[b.index].id;
     });
+    // Put in that order in place, one cycle of the permutation at a time: a second list of a
+    // large folder's entries would add half of what the walk keeps.
+    for (std::size_t start = 0; start < order.size(); ++start) {
+        if (order[start].index == start) {
+            continue;
+        }
+        FolderEntry held = std::move(files[start]);
+        std::size_t at = start;
+        while (order[at].index != start) {
+            const std::size_t from = order[at].index;
+            files[at] = std::move(files[from]);
+            order[at].index = at;
+            at = from;
+        }
+        files[at] = std::move(held);
+        order[at].index = at;
+    }
+    order = {};
     // An ID that two files stand for ("a-b.desktop" and "a/b.desktop") is the one the
     // lookup by ID finds, so that both ways of reading the folder agree.
-    std::vector<FolderEntry> unique;
-    unique.reserve(files.size());
+    std::size_t kept = 0;
     bool settled = false;
-    for (const Key& key : order) {
-        FolderEntry& file = files[key.index];
-        if (unique.empty() || unique.back().id != file.id) {
-            unique.push_back(std::move(file));
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (kept == 0 || files[kept - 1].id != files[i].id) {
+            if (kept != i) {
+                files[kept] = std::move(files[i]);
+            }
+            ++kept;
             settled = false;
         } else if (!settled) {
             settled = true;
-            if (std::optional<std::string> path = findDesktopFile(folder, unique.back().id)) {
-                unique.back().path = std::move(*path);
+            if (std::optional<std::string> path = findDesktopFile(folder, files[kept - 1].id)) {
+                files[kept - 1].path = std::move(*path);
             }
         }
     }
-    return unique;
+    files.erase(files.begin() + static_cast<std::ptrdiff_t>(kept), files.end());
+    return files;
 }
 
 } // namespace orvane::xdg

@@ -81,9 +81,16 @@ std::optional<struct timespec> newestFolderTime(const std::string& folder, WalkB
                                                 const struct stat* folderInfo = nullptr,
                                                 std::optional<KnownNames>* topNames = nullptr);
 
+// A desktop file of a folder's walk. Its path is kept only where it is not the folder's own
+// name for the ID (a file in a subfolder, or the one chosen of several files of an ID): a
+// folder of many applications holds most of them directly, and their paths would double
+// what a listing of it costs.
 struct FolderEntry {
     std::string id;
     std::string path;
+    [[nodiscard]] std::string pathIn(std::string_view folder) const {
+        return path.empty() ? joinPath(folder, id) : path;
+    }
 };
 
 // Every desktop file below the folder that the walk reaches within the budget, at most as many

@@ -77,11 +77,10 @@ void readOwnApplications(DesktopFileDir& dir, const MimeDatabase& database,
         if (budget.desktopBytes == 0 || budget.desktopFiles == 0 || !store.takeRead()) {
             break;
         }
+        std::string path = file.pathIn(dir.path);
         --budget.desktopFiles;
         const std::optional<FileText> text = absentWhereMemoryRunsOut(
-            [&] {
-                return readSmallFile(file.path, std::min(maxDesktopFileSize, budget.desktopBytes));
-            },
+            [&] { return readSmallFile(path, std::min(maxDesktopFileSize, budget.desktopBytes)); },
             std::optional<FileText>());
         if (!text) {
             continue;
@@ -125,9 +124,9 @@ void readOwnApplications(DesktopFileDir& dir, const MimeDatabase& database,
                 [&] { return scanDesktopEntry(text->view(), store.locales()); },
                 std::optional<DesktopEntryLines>());
             if (entry) {
-                store.remember(file.path, decodeDesktopEntry(*entry, false));
+                store.remember(path, decodeDesktopEntry(*entry, false));
             }
-            dir.walkedFiles.try_emplace(std::move(file.id), std::move(file.path));
+            dir.walkedFiles.try_emplace(std::move(file.id), std::move(path));
         }
     }
     // One line per type, as the cache would give it.

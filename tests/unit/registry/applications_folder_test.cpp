@@ -74,7 +74,7 @@ TEST_F(ApplicationsFolderTest, ShowThatTheWalkAgreesWithTheLookupById) {
     WalkBudget budget = queryWalkBudget();
     std::vector<std::string> ids;
     for (const FolderEntry& file : desktopFilesBelow(root_, budget)) {
-        EXPECT_EQ(findDesktopFile(root_, file.id), file.path) << file.id;
+        EXPECT_EQ(findDesktopFile(root_, file.id), file.pathIn(root_)) << file.id;
         ids.push_back(file.id);
     }
     EXPECT_EQ(ids, (std::vector<std::string>{".desktop", "alias-app.desktop", "flat.desktop",
@@ -89,7 +89,7 @@ TEST_F(ApplicationsFolderTest, ShowThatAFlatFileWinsOverAFolderOfTheSameId) {
     const auto kde = std::find_if(files.begin(), files.end(),
                                   [](const FolderEntry& f) { return f.id == "kde4-foo.desktop"; });
     ASSERT_NE(kde, files.end());
-    EXPECT_EQ(kde->path, root_ + "/kde4-foo.desktop");
+    EXPECT_EQ(kde->pathIn(root_), root_ + "/kde4-foo.desktop");
 }
 
 TEST_F(ApplicationsFolderTest, ShowThatTheNamesAWalkKeptSpareLookUpsAndChangeNoAnswer) {
@@ -105,7 +105,7 @@ TEST_F(ApplicationsFolderTest, ShowThatTheNamesAWalkKeptSpareLookUpsAndChangeNoA
     };
     WalkBudget again = queryWalkBudget();
     for (const FolderEntry& file : desktopFilesBelow(root_, again)) {
-        EXPECT_EQ(findDesktopFile(root_, file.id, counted, &*known), file.path) << file.id;
+        EXPECT_EQ(findDesktopFile(root_, file.id, counted, &*known), file.pathIn(root_)) << file.id;
     }
     for (const char* none : {"missing.desktop", "kde4-missing.desktop", "gone-away.desktop"}) {
         lookUps = 0;
