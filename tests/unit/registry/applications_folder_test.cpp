@@ -2,6 +2,7 @@
 #include "platform/xdg/registry_limits.h"
 #include "tests/support/temp_tree.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
@@ -90,6 +91,29 @@ TEST_F(ApplicationsFolderTest, ShowThatAFlatFileWinsOverAFolderOfTheSameId) {
                                   [](const FolderEntry& f) { return f.id == "kde4-foo.desktop"; });
     ASSERT_NE(kde, files.end());
     EXPECT_EQ(kde->pathIn(root_), root_ + "/kde4-foo.desktop");
+}
+
+// Many files in an order the file system picks, some IDs given twice (a flat file and one in
+// a folder): the listing is in byte order of ID, each once, with the file the lookup finds.
+TEST_F(ApplicationsFolderTest, ShowThatALargeFolderIsListedInOrderEachIdOnce) {
+    std::vector<std::string> expected = {".desktop",         "alias-app.desktop", "flat.desktop",
+                                         "kde4-foo.desktop", "real-app.desktop",  "x.desktop"};
+    for (std::size_t i = 0; i < 400; ++i) {
+        const std::string name = std::to_string(i * 7919 % 401) + "-n.desktop";
+        tree_.write("apps/" + name, "");
+        expected.push_back(name);
+        if (i % 50 == 0) {
+            tree_.write("apps/" + std::to_string(i * 7919 % 401) + "/n.desktop", "");
+        }
+    }
+    std::sort(expected.begin(), expected.end());
+    WalkBudget budget = queryWalkBudget();
+    std::vector<std::string> ids;
+    for (const FolderEntry& file : desktopFilesBelow(root_, budget)) {
+        EXPECT_EQ(findDesktopFile(root_, file.id), file.pathIn(root_)) << file.id;
+        ids.push_back(file.id);
+    }
+    EXPECT_EQ(ids, expected);
 }
 
 TEST_F(ApplicationsFolderTest, ShowThatTheNamesAWalkKeptSpareLookUpsAndChangeNoAnswer) {
