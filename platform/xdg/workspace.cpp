@@ -1,11 +1,10 @@
 #include "platform/workspace.h"
 
 #include "platform/xdg/application_registry.h"
+#include "platform/xdg/lexical_path.h"
 #include "platform/xdg/mime/file_type.h"
 #include "platform/xdg/mime/mime_database.h"
 #include "platform/xdg/process_registry.h"
-
-#include <filesystem>
 
 namespace orvane::platform {
 
@@ -32,7 +31,7 @@ std::vector<FileUrl> Workspace::urlsForApplicationsToOpenUrl(const FileUrl& url)
     const xdg::MimeDatabase& database = *registry.mimeDatabase;
     // The desktop resolves ".." by the text of the path, not through the file system, so
     // "missing/../notes.txt" is notes.txt whether or not "missing" exists.
-    const std::string path = std::filesystem::path(url.path()).lexically_normal();
+    const std::string path = xdg::lexicallyNormal(url.path());
     const std::optional<std::string> type = xdg::contentTypeOfFile(path, database);
     if (!type) {
         return {};

@@ -1,0 +1,44 @@
+#include "platform/xdg/lexical_path.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace orvane::xdg {
+namespace {
+
+// Every path of up to five segments made of names, ".", ".." and empty ones, with and
+// without a leading and a trailing separator: each is resolved as the standard library
+// resolves it (the file URL's path was resolved by it before).
+TEST(LexicalPath, ResolvesEveryShortPathAsTheStandardLibraryDoes) {
+    const std::vector<std::string> segments = {"a", "bc", ".", "..", "", "..."};
+    std::vector<std::string> paths = {""};
+    std::vector<std::string> level = {""};
+    for (int depth = 0; depth < 5; ++depth) {
+        std::vector<std::string> next;
+        for (const std::string& path : level) {
+            for (const std::string& segment : segments) {
+                next.push_back(path.empty() ? segment : path + "/" + segment);
+            }
+        }
+        paths.insert(paths.end(), next.begin(), next.end());
+        level = std::move(next);
+    }
+    for (const std::string& path : paths) {
+        for (const std::string& whole : {path, "/" + path, path + "/", "/" + path + "/"}) {
+            // The one difference: where a path is nothing but two or more separators, the
+            // standard library keeps two of them. A file URL's path never is.
+            if (whole.size() > 1 && whole.find_first_not_of('/') == std::string::npos) {
+                EXPECT_EQ(lexicallyNormal(whole), "/");
+                continue;
+            }
+            ASSERT_EQ(lexicallyNormal(whole),
+                      std::filesystem::path(whole).lexically_normal().string())
+                << whole;
+        }
+    }
+}
+
+} // namespace
+} // namespace orvane::xdg
