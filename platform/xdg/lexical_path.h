@@ -7,9 +7,9 @@ namespace orvane::xdg {
 
 // The path with its ".." segments resolved by its text alone, as std::filesystem's
 // lexically_normal resolves them: "." and repeated separators go, each ".." takes the name
-// before it and leaves that name's separator, a ".." at the root goes, and an empty result
-// of a path that was not empty is ".". Written out here, as the standard one brings the whole of
-// the C++ locales into the tool and six initialisers into every start.
+// before it and leaves that name's separator, a ".." at the root goes, and an empty result of
+// a path that was not empty is ".". Written out here, as the standard one brings six
+// initialisers of the C++ runtime (its locale facets' among them) into every start.
 std::string lexicallyNormal(std::string_view path);
 
 } // namespace orvane::xdg
