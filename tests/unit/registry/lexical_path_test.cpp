@@ -19,7 +19,12 @@ TEST(LexicalPath, ResolvesEveryShortPathAsTheStandardLibraryDoes) {
         std::vector<std::string> next;
         for (const std::string& path : level) {
             for (const std::string& segment : segments) {
-                next.push_back(path.empty() ? segment : path + "/" + segment);
+                std::string longer = path;
+                if (!longer.empty()) {
+                    longer += '/';
+                }
+                longer += segment;
+                next.push_back(std::move(longer));
             }
         }
         paths.insert(paths.end(), next.begin(), next.end());
