@@ -107,6 +107,21 @@ generated "$many_uncached"
 results=$(mktemp -d "${TMPDIR:-/tmp}/orvane-bench.XXXXXX")
 trap 'rm -rf "$results"' EXIT
 
+# The three programs run from copies made here, all alike: how fast a program starts depends
+# on how its file sits in the page cache, and here (Linux 6.18, ext4) one that the linker has
+# just written starts up to about 0.1 ms slower than a copy of it. The build above relinks
+# orvane and the floor only when they change, so without the copies the ratios would depend
+# on which was linked last. The reference's GIO libraries are loaded as the build left them.
+orvane_built=$orvane
+reference_built=$reference
+floor_built=$floor
+orvane=$results/orvane
+reference=$results/reference
+floor=$results/floor
+cp "$orvane_built" "$orvane"
+cp "$reference_built" "$reference"
+cp "$floor_built" "$floor"
+
 # The queries: a label, the registry, the file.
 samples=$realistic/samples
 # shellcheck disable=SC2016 # a Python program
@@ -214,9 +229,9 @@ glib_version() {
 }
 echo "machine: $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1);" \
     "load average $(cut -d' ' -f1-3 /proc/loadavg)"
-echo "orvane: $orvane, $(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build_dir/CMakeCache.txt"), $(linkage "$orvane")"
-echo "reference: $reference, $(glib_version "$reference")"
-echo "floor: $floor (cc -O2 -static of an empty main), $(linkage "$floor")"
+echo "orvane: $orvane_built, $(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build_dir/CMakeCache.txt"), $(linkage "$orvane")"
+echo "reference: $reference_built, $(glib_version "$reference")"
+echo "floor: $floor_built (cc -O2 -static of an empty main), $(linkage "$floor")"
 echo "realistic registry: $(grep -E '^desktop files' "$work/realistic.log")"
 echo "realistic registry: $(grep -E '^[0-9]+ of [0-9]+ listings agree' "$work/realistic.log" || echo 'no agreement figure (see realistic.log)')"
 echo "generated registry: $apps desktop files in one folder; mimeinfo.cache" \
