@@ -1,8 +1,14 @@
 #pragma once
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace orvane::xdg {
+
+// How every file the registry reads is opened: non-blocking so that a FIFO or terminal put in
+// the file's place cannot hold the open, and never the controlling terminal or inherited by a
+// child.
+inline constexpr int readOnlyOpenFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
 
 // An open file descriptor, closed when it goes; a negative one is none.
 class Descriptor {

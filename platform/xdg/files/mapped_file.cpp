@@ -15,10 +15,6 @@
 namespace orvane::xdg {
 namespace {
 
-// Non-blocking so that a FIFO put in the file's place cannot hold the open, and never the
-// controlling terminal or inherited by a child.
-constexpr int openFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
-
 // Where each mapping lies, for the handler: [start, end) in whole pages, start 0 where the
 // slot is free. Written only outside the handler, read only in it; end is set before start.
 struct Slot {
@@ -101,10 +97,7 @@ void freeSlot(const void* data) {
 } // namespace
 
 std::optional<MappedFile> MappedFile::open(const std::string& path, std::size_t maxSize) {
-    if (!handlerInstalled()) {
-        return std::nullopt;
-    }
-    const Descriptor file(::open(path.c_str(), openFlags));
+    const Descriptor file(::open(path.c_str(), readOnlyOpenFlags));
     if (file.get() < 0) {
         return std::nullopt;
     }

@@ -12,20 +12,17 @@
 namespace orvane::xdg {
 namespace {
 
-// Non-blocking so that a FIFO or terminal put in the file's place cannot hold the open, and
-// never the controlling terminal or inherited by a child.
-constexpr int openFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
 // The first buffer where the file's size says nothing (files under /sys claim a page).
 constexpr std::size_t firstBuffer = 4096;
 
 // Opens without touching the access time where the caller owns the file, as the desktop's
 // own sniffing does.
 int openForReading(const std::string& path) {
-    const int fd = ::open(path.c_str(), openFlags | O_NOATIME);
+    const int fd = ::open(path.c_str(), readOnlyOpenFlags | O_NOATIME);
     if (fd >= 0 || errno != EPERM) {
         return fd;
     }
-    return ::open(path.c_str(), openFlags);
+    return ::open(path.c_str(), readOnlyOpenFlags);
 }
 
 struct ReadBytes {
@@ -75,7 +72,7 @@ std::optional<FileText> readWhole(const std::string& path, std::size_t maxSize, 
                                   bool* missing, const ReadCheck& check) {
     // The desktop reads its own files with no care for their access times, and asking not
     // to touch them costs a second open of every file the user does not own.
-    const Descriptor file(::open(path.c_str(), openFlags));
+    const Descriptor file(::open(path.c_str(), readOnlyOpenFlags));
     if (missing != nullptr) {
         *missing = file.get() < 0 && (errno == ENOENT || errno == ENOTDIR);
     }
