@@ -8,14 +8,11 @@
 namespace orvane::xdg {
 
 std::optional<std::uint32_t> CacheReader::readCard32(std::uint64_t offset) const {
-    if (offset % 4 != 0 || offset > bytes_.size() || bytes_.size() - offset < 4) {
+    const std::optional<std::span<const std::byte>> record = readRecord(offset, 1);
+    if (!record) {
         return std::nullopt;
     }
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-        value = (value << 8U) | std::to_integer<std::uint32_t>(bytes_[offset + i]);
-    }
-    return value;
+    return card32In(*record, 0);
 }
 
 std::optional<std::uint16_t> CacheReader::readCard16(std::uint64_t offset) const {
