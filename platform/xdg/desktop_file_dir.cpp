@@ -1,6 +1,5 @@
 #include "platform/xdg/desktop_file_dir.h"
 
-#include "platform/xdg/absent_on_failure.h"
 #include "platform/xdg/desktop/key_value.h"
 #include "platform/xdg/desktop/mimeapps_list.h"
 #include "platform/xdg/files/read_file.h"
@@ -18,8 +17,7 @@ namespace {
 // long list needs a lookup in the database. False where the text does not parse.
 bool applyList(DesktopFileDir& dir, std::string_view text, ListKind kind,
                const MimeDatabase& database, const platform::NameSet& wanted) {
-    std::optional<MimeAppsList> list = absentWhereMemoryRunsOut(
-        [&] { return readMimeAppsList(text, kind, wanted); }, std::optional<MimeAppsList>());
+    std::optional<MimeAppsList> list = readMimeAppsList(text, kind, wanted);
     if (!list) {
         return false;
     }
@@ -44,11 +42,9 @@ bool applyList(DesktopFileDir& dir, std::string_view text, ListKind kind,
 // costs a few faults and no copy. A list smaller than this reads for less than a mapping costs.
 constexpr std::size_t mapListsFrom = std::size_t{32} * 1024;
 
-// The text of a list or cache; where memory runs out on the way, the file counts as absent.
+// The text of a list or cache.
 std::optional<FileText> readListFile(const std::string& path, const ReadCheck& check = {}) {
-    return absentWhereMemoryRunsOut(
-        [&] { return readOrMapFile(path, maxListSize, mapListsFrom, check); },
-        std::optional<FileText>());
+    return readOrMapFile(path, maxListSize, mapListsFrom, check);
 }
 
 // The list `name` in the directory, where it is there and parses. A folder whose names the
@@ -79,16 +75,14 @@ void readOwnApplications(DesktopFileDir& dir, const MimeDatabase& database,
         }
         std::string path = file.pathIn(dir.path);
         --budget.desktopFiles;
-        const std::optional<FileText> text = absentWhereMemoryRunsOut(
-            [&] { return readSmallFile(path, std::min(maxDesktopFileSize, budget.desktopBytes)); },
-            std::optional<FileText>());
+        const std::optional<FileText> text =
+            readSmallFile(path, std::min(maxDesktopFileSize, budget.desktopBytes));
         if (!text) {
             continue;
         }
         budget.desktopBytes -= text->view().size();
-        const std::optional<DesktopEntryLines> lines = absentWhereMemoryRunsOut(
-            [&] { return scanDesktopEntry(text->view(), store.locales(), EntryKeys::Claims); },
-            std::optional<DesktopEntryLines>());
+        const std::optional<DesktopEntryLines> lines =
+            scanDesktopEntry(text->view(), store.locales(), EntryKeys::Claims);
         if (!lines || lines->hidden()) {
             continue;
         }
@@ -120,9 +114,8 @@ void readOwnApplications(DesktopFileDir& dir, const MimeDatabase& database,
         }
         // Those that claim one are read for the rest of their keys now, from the same text.
         if (!claimed.empty()) {
-            const std::optional<DesktopEntryLines> entry = absentWhereMemoryRunsOut(
-                [&] { return scanDesktopEntry(text->view(), store.locales()); },
-                std::optional<DesktopEntryLines>());
+            const std::optional<DesktopEntryLines> entry =
+                scanDesktopEntry(text->view(), store.locales());
             if (entry) {
                 store.remember(path, decodeDesktopEntry(*entry, false));
             }

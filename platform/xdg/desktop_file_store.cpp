@@ -1,6 +1,5 @@
 #include "platform/xdg/desktop_file_store.h"
 
-#include "platform/xdg/absent_on_failure.h"
 #include "platform/xdg/files/read_file.h"
 #include "platform/xdg/registry_limits.h"
 
@@ -10,15 +9,11 @@ namespace orvane::xdg {
 
 std::optional<DesktopEntry> readDesktopFile(const std::string& path, const LocaleRanks& locales,
                                             bool withMimeTypes, bool* missing) {
-    return absentWhereMemoryRunsOut(
-        [&]() -> std::optional<DesktopEntry> {
-            const std::optional<FileText> text = readSmallFile(path, maxDesktopFileSize, missing);
-            if (!text) {
-                return std::nullopt;
-            }
-            return readDesktopEntry(text->view(), locales, withMimeTypes);
-        },
-        std::optional<DesktopEntry>());
+    const std::optional<FileText> text = readSmallFile(path, maxDesktopFileSize, missing);
+    if (!text) {
+        return std::nullopt;
+    }
+    return readDesktopEntry(text->view(), locales, withMimeTypes);
 }
 
 namespace {

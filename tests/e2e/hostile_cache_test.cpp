@@ -139,8 +139,9 @@ TEST_F(EndToEndHostileCache, AParentGraphMadeToBeWalkedIsWalkedAShortWay) {
 }
 
 // A cache of 15 MiB that would type the notes, where the query has 16 MiB of address space in
-// all: it cannot be had, and the query goes on without it.
-TEST_F(EndToEndHostileCache, ACacheThereIsNoMemoryForCountsAsAbsent) {
+// all: it is inside the size cap, so it is not absent but cannot be had, and the query ends
+// saying so rather than typing the notes by the system's database alone.
+TEST_F(EndToEndHostileCache, ACacheThereIsNoMemoryForEndsTheQuery) {
     if (!memoryLimitsApply()) {
         GTEST_SKIP() << "the sanitizers' shadow memory leaves no room for a tight limit";
     }
@@ -157,8 +158,9 @@ TEST_F(EndToEndHostileCache, ACacheThereIsNoMemoryForCountsAsAbsent) {
                                 {.addressSpaceLimit = 16U << 20, .timeout = generousTimeout});
 
     EXPECT_EQ(roomy.out, listing({{huge, "Huge"}})) << roomy;
-    EXPECT_EQ(tight.exitStatus, 0) << tight;
-    EXPECT_EQ(tight.out, listing({{editor, "Editor"}}));
+    EXPECT_EQ(tight.exitStatus, 4) << tight;
+    EXPECT_EQ(tight.out, "");
+    EXPECT_EQ(tight.err, "out of memory: the listing could not be made\n");
 }
 
 } // namespace

@@ -4,9 +4,11 @@
 
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <fcntl.h>
+#include <new>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -121,6 +123,11 @@ std::optional<MappedFile> MappedFile::map(int descriptor, const struct stat& inf
     }
     void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, descriptor, 0);
     if (data == MAP_FAILED) {
+        // A file that cannot be mapped for what it is counts as absent; one that cannot be
+        // mapped for want of address space is the query running out of memory.
+        if (errno == ENOMEM) {
+            throw std::bad_alloc();
+        }
         return std::nullopt;
     }
     if (claimSlot(data, size) == nullptr) {

@@ -26,9 +26,11 @@ class MappedFile {
   public:
     // Nothing for a missing file, one that is not regular once opened (a FIFO or device put in
     // its place), one larger than `maxSize`, and where maxMappedFiles are mapped already.
+    // Throws std::bad_alloc where the process has no address space left for it.
     static std::optional<MappedFile> open(const std::string& path, std::size_t maxSize);
     // The regular file open as `descriptor`, whole, as `info` (its fstat) gives its size; the
-    // descriptor may be closed once it is mapped. Nothing where maxMappedFiles are mapped.
+    // descriptor may be closed once it is mapped. Nothing where maxMappedFiles are mapped;
+    // std::bad_alloc where the process has no address space left for it.
     static std::optional<MappedFile> map(int descriptor, const struct stat& info);
 
     [[nodiscard]] std::span<const std::byte> bytes() const { return {data_, size_}; }
