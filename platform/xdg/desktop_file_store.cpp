@@ -48,9 +48,9 @@ DesktopFileStore::Known& DesktopFileStore::known(const std::string& path) {
         if (!missing) {
             --readsLeft_;
         }
-        // Something that could not be opened for a reason other than being absent (no
-        // permission, a loop of links) still stands there.
-        file.exists = file.entry || (!missing && ::lstat(path.c_str(), &info) == 0);
+        // Any entry of the name stands there, as a folder's listing shows it, whether or not
+        // it can be read: a link to nowhere, a folder, no permission.
+        file.exists = !missing;
     }
     return found->second;
 }

@@ -398,6 +398,47 @@ const RegistryCase cases[] = {
          textFile(xdg);
          return xdg.tree.path("missing/../notes.txt");
      }},
+    {"a link to nowhere named like an ID in an earlier folder masks that ID",
+     [](XdgTree& xdg, Environment&) {
+         twoEditors(xdg);
+         xdg.tree.symlink("nowhere.desktop", xdg.dataHome + "/applications/a.desktop");
+         return textFile(xdg);
+     }},
+    {"a folder named like an ID in an earlier folder masks that ID",
+     [](XdgTree& xdg, Environment&) {
+         twoEditors(xdg);
+         xdg.tree.mkdir(xdg.dataHome + "/applications/a.desktop");
+         return textFile(xdg);
+     }},
+    {"a FIFO named like an ID in an earlier folder masks that ID",
+     [](XdgTree& xdg, Environment& environment) {
+         twoEditors(xdg);
+         // A data folder the tree does not index: update-desktop-database would wait on the FIFO.
+         const std::string data = xdg.tree.mkdir("unindexed/share");
+         xdg.tree.mkfifo(data + "/applications/a.desktop");
+         environment["XDG_DATA_HOME"] = data;
+         return textFile(xdg);
+     }},
+    {"a link to itself named like an ID in an earlier folder masks that ID",
+     [](XdgTree& xdg, Environment&) {
+         twoEditors(xdg);
+         xdg.tree.symlink("a.desktop", xdg.dataHome + "/applications/a.desktop");
+         return textFile(xdg);
+     }},
+    {"a link to nowhere masks its ID also where the folder is answered from its listing",
+     [](XdgTree& xdg, Environment&) {
+         twoEditors(xdg);
+         xdg.tree.symlink("nowhere.desktop", xdg.dataHome + "/applications/a.desktop");
+         xdg.addApplication(xdg.dataHome, "mine.desktop", "Mine", "text/plain;");
+         // Enough IDs that are nowhere for the earlier folder to be listed rather than looked in.
+         std::string ids;
+         for (int i = 0; i < 1100; ++i) {
+             ids += "absent" + std::to_string(i) + ".desktop;";
+         }
+         xdg.writeList(xdg.configHome, "mimeapps.list",
+                       "[Added Associations]\ntext/plain=" + ids + "a.desktop;\n");
+         return textFile(xdg);
+     }},
     {"a nonexistent path lists nothing",
      [](XdgTree& xdg, Environment&) {
          twoEditors(xdg);

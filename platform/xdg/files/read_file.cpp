@@ -72,10 +72,16 @@ std::optional<FileText> readWhole(const std::string& path, std::size_t maxSize, 
                                   bool* missing, const ReadCheck& check) {
     // The desktop reads its own files with no care for their access times, and asking not
     // to touch them costs a second open of every file the user does not own.
-    const Descriptor file(::open(path.c_str(), readOnlyOpenFlags));
+    int fd = ::open(path.c_str(), readOnlyOpenFlags | (missing != nullptr ? O_NOFOLLOW : 0));
     if (missing != nullptr) {
-        *missing = file.get() < 0 && (errno == ENOENT || errno == ENOTDIR);
+        // Opened without following a last link, a path that is not there is told from a link
+        // whose target is not: the link is an entry of its own. A link is then followed.
+        *missing = fd < 0 && (errno == ENOENT || errno == ENOTDIR);
+        if (fd < 0 && errno == ELOOP) {
+            fd = ::open(path.c_str(), readOnlyOpenFlags);
+        }
     }
+    const Descriptor file(fd);
     struct stat status {};
     if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
         (check && !check(status))) {

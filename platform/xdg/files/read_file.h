@@ -36,7 +36,8 @@ class FileText {
 
 // The whole of a small regular file, read as readFilePrefix reads it; nothing where it
 // cannot be read or is larger than `maxSize`. Such a file counts as absent, so no reason is
-// kept, but for whether nothing at all is there, where `missing` asks.
+// kept, but for whether no entry at all stands at the path, where `missing` asks: a link
+// whose target is missing, a folder or a FIFO is an entry that cannot be read.
 // `check`, where given, is asked about the file once it is open and before it is read, and
 // a false answer makes it count as absent: what it looks at is then the file read.
 using ReadCheck = std::function<bool(const struct stat& file)>;
