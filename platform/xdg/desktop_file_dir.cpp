@@ -1,6 +1,6 @@
 #include "platform/xdg/desktop_file_dir.h"
 
-#include "platform/xdg/desktop/key_value.h"
+#include "platform/xdg/desktop/claimed_types.h"
 #include "platform/xdg/desktop/mimeapps_list.h"
 #include "platform/xdg/files/read_file.h"
 #include "platform/xdg/registry_limits.h"
@@ -91,7 +91,7 @@ void readOwnApplications(DesktopFileDir& dir, const MimeDatabase& database,
         // asked about.
         std::vector<std::string> claimed;
         if (const std::optional<std::string_view> mimeTypes = lines->mimeTypeLine()) {
-            forEachListElement(*mimeTypes, [&](std::string_view listed) {
+            forEachClaimedType(*mimeTypes, [&](std::string_view listed) {
                 if (!wanted.contains(listed)) {
                     return;
                 }

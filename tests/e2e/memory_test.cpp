@@ -95,9 +95,8 @@ TEST_F(EndToEndMemory, EveryAddressSpaceLimitGivesTheListingOrSaysItRanOutOfMemo
         bool started = false;
         std::size_t listed = 0;
         for (const std::size_t limit : limits) {
-            const RunResult limited =
-                run(ORVANE_BINARY, {file}, environment,
-                    {.addressSpaceLimit = limit, .timeout = generousTimeout});
+            const RunResult limited = run(ORVANE_BINARY, {file}, environment,
+                                          {.addressSpaceLimit = limit, .timeout = generousTimeout});
             const bool answered = limited.exitStatus == 0 || limited.exitStatus == 4;
             started = started || answered;
             if (!started) {

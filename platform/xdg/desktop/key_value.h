@@ -50,7 +50,7 @@ template <typename Each> bool forEachListElement(std::string_view raw, Each&& ea
 // "true" or "1", "false" or "0", with trailing white space allowed; nothing otherwise.
 std::optional<bool> decodeBoolean(std::string_view raw);
 
-// The white space that the reader trims around keys and values and skips at the start of a
+// The white space the reader trims around keys and before values, and skips at the start of a
 // line: space, tab, line feed, form feed and carriage return, but not vertical tab.
 constexpr bool isKeyFileSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';

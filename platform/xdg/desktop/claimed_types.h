@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/xdg/desktop/key_value.h"
+
+#include <string_view>
+
+namespace orvane::xdg {
+
+// Whether update-desktop-database would write `type` into a cache: a media type it knows
+// (text, image, ...; or any beginning "x-" or "X-"), a '/', and a subtype, neither empty nor
+// holding a control character, a blank or one of ()<>@,;:\"/[]?=. The desktop finds an
+// application by the cache alone, so a type the cache leaves out is claimed by no one.
+bool isIndexedMimeType(std::string_view type);
+
+// Calls `each` with every type a MimeType value claims, as update-desktop-database indexes
+// it: each element with its trailing blanks cut, those that are no type left out, spelt as
+// written (neither folded nor unaliased). False, without a call, where the value is no list.
+template <typename Each> bool forEachClaimedType(std::string_view mimeTypeLine, Each&& each) {
+    return forEachListElement(mimeTypeLine, [&each](std::string_view element) {
+        while (!element.empty() && isKeyFileSpace(element.back())) {
+            element.remove_suffix(1);
+        }
+        if (isIndexedMimeType(element)) {
+            each(element);
+        }
+    });
+}
+
+} // namespace orvane::xdg
