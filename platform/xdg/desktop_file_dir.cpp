@@ -12,12 +12,34 @@
 namespace orvane::xdg {
 namespace {
 
+// What reading the directories of one query needs, and the budgets they share.
+struct Reading {
+    const Environment& environment;
+    const MimeDatabase& database;
+    // Every name of the types asked about, as files may write them.
+    const platform::NameSet& wanted;
+    DesktopFileStore& store;
+    WalkBudget& walks;
+    // What the lists may keep, and apart from it what the caches and the folders read in
+    // their place may keep: however many IDs the lists name, the applications' own claims
+    // are still read.
+    IdBudget& listIds;
+    IdBudget& cacheIds;
+};
+
 // Adds what one mimeapps.list-style text says of the wanted types to the directory. Keys
 // name types as written; `wanted` holds every name of the types asked about, so no key of a
 // long list needs a lookup in the database. False where the text does not parse.
-bool applyList(DesktopFileDir& dir, std::string_view text, ListKind kind,
-               const MimeDatabase& database, const platform::NameSet& wanted) {
-    std::optional<MimeAppsList> list = readMimeAppsList(text, kind, wanted);
+[[nodiscard]] bool applyList(DesktopFileDir& dir, std::string_view text, ListKind kind,
+                             const Reading& reading) {
+    const MimeDatabase& database = reading.database;
+    IdBudget& ofQuery = kind == ListKind::MimeInfoCache ? reading.cacheIds : reading.listIds;
+    IdBudget ofFile{std::min(ofQuery.ids, maxListedIdsPerFile),
+                    std::min(ofQuery.bytes, maxListedIdBytesPerFile)};
+    const IdBudget given = ofFile;
+    std::optional<MimeAppsList> list = readMimeAppsList(text, kind, reading.wanted, ofFile);
+    ofQuery.ids -= given.ids - ofFile.ids;
+    ofQuery.bytes -= given.bytes - ofFile.bytes;
     if (!list) {
         return false;
     }
@@ -49,22 +71,24 @@ std::optional<FileText> readListFile(const std::string& path, const ReadCheck& c
 
 // The list `name` in the directory, where it is there and parses. A folder whose names the
 // walk kept is not asked for a file that it lacks.
-void readList(DesktopFileDir& dir, std::string_view name, ListKind kind,
-              const MimeDatabase& database, const platform::NameSet& wanted) {
+void readList(DesktopFileDir& dir, std::string_view name, ListKind kind, const Reading& reading) {
     if (dir.knownNames && !dir.knownNames->mayHold(name)) {
         return;
     }
     if (const std::optional<FileText> text = readListFile(dir.path + "/" + std::string(name))) {
-        applyList(dir, text->view(), kind, database, wanted);
+        // A list that does not parse counts as absent, as the desktop counts it.
+        (void)applyList(dir, text->view(), kind, reading);
     }
 }
 
 // The directory's own applications for the wanted types, from its desktop files, in order of
 // desktop-file ID, as update-desktop-database would list them: files that parse and are not
 // hidden. Those that claim a wanted type stay in the store, so none is read twice.
-void readOwnApplications(DesktopFileDir& dir, const MimeDatabase& database,
-                         const platform::NameSet& wanted, DesktopFileStore& store,
-                         WalkBudget& budget) {
+void readOwnApplications(DesktopFileDir& dir, const Reading& reading) {
+    const MimeDatabase& database = reading.database;
+    const platform::NameSet& wanted = reading.wanted;
+    DesktopFileStore& store = reading.store;
+    WalkBudget& budget = reading.walks;
     platform::NameMap<std::vector<std::string>> claims;
     std::vector<std::string> order;
     // The canonical name of each wanted name as files write it, asked of the database once.
@@ -105,7 +129,11 @@ void readOwnApplications(DesktopFileDir& dir, const MimeDatabase& database,
                 }
             });
         }
+        // Each claim is an ID kept, as a cache line would give it.
         for (std::string& type : claimed) {
+            if (!reading.cacheIds.take(file.id.size())) {
+                break;
+            }
             const auto [slot, added] = claims.try_emplace(type);
             if (added) {
                 order.push_back(std::move(type));
@@ -146,9 +174,7 @@ bool cacheIsFresh(DesktopFileDir& dir, const struct stat& folder, const struct s
     return newest && !newerThan(*newest, cache.st_ctim);
 }
 
-DesktopFileDir readDir(std::string path, bool holdsApplications, const Environment& environment,
-                       const MimeDatabase& database, const platform::NameSet& wanted,
-                       DesktopFileStore& store, WalkBudget& budget) {
+DesktopFileDir readDir(std::string path, bool holdsApplications, const Reading& reading) {
     DesktopFileDir dir;
     dir.path = std::move(path);
     struct stat folder {};
@@ -163,23 +189,23 @@ DesktopFileDir readDir(std::string path, bool holdsApplications, const Environme
     std::optional<FileText> cache;
     if (holdsApplications) {
         const auto fresh = [&](const struct stat& cacheFile) {
-            return cacheIsFresh(dir, folder, cacheFile, budget);
+            return cacheIsFresh(dir, folder, cacheFile, reading.walks);
         };
         cache = readListFile(dir.path + "/mimeinfo.cache", fresh);
     }
-    for (const std::string& desktop : environment.desktops) {
-        readList(dir, desktop + "-mimeapps.list", ListKind::DefaultsOnly, database, wanted);
+    for (const std::string& desktop : reading.environment.desktops) {
+        readList(dir, desktop + "-mimeapps.list", ListKind::DefaultsOnly, reading);
     }
-    readList(dir, "mimeapps.list", ListKind::MimeApps, database, wanted);
+    readList(dir, "mimeapps.list", ListKind::MimeApps, reading);
     if (!holdsApplications) {
         return dir;
     }
     // The older name of a defaults-only list, still honoured in data directories.
-    readList(dir, "defaults.list", ListKind::DefaultsOnly, database, wanted);
-    if (cache && applyList(dir, cache->view(), ListKind::MimeInfoCache, database, wanted)) {
+    readList(dir, "defaults.list", ListKind::DefaultsOnly, reading);
+    if (cache && applyList(dir, cache->view(), ListKind::MimeInfoCache, reading)) {
         return dir;
     }
-    readOwnApplications(dir, database, wanted, store, budget);
+    readOwnApplications(dir, reading);
     return dir;
 }
 
@@ -208,14 +234,16 @@ std::vector<DesktopFileDir> readDesktopFileDirs(const Environment& environment,
             wanted.insert(std::move(alias));
         }
     }
-    WalkBudget budget = queryWalkBudget();
+    WalkBudget walks = queryWalkBudget();
+    IdBudget listIds{maxListedIds, maxListedIdBytes};
+    IdBudget cacheIds{maxListedIds, maxListedIdBytes};
+    const Reading reading{environment, database, wanted, store, walks, listIds, cacheIds};
     std::vector<DesktopFileDir> dirs;
     for (const std::string& config : environment.configDirs) {
-        dirs.push_back(readDir(config, false, environment, database, wanted, store, budget));
+        dirs.push_back(readDir(config, false, reading));
     }
     for (const std::string& data : environment.dataDirs) {
-        dirs.push_back(readDir(joinPath(data, "applications"), true, environment, database, wanted,
-                               store, budget));
+        dirs.push_back(readDir(joinPath(data, "applications"), true, reading));
     }
     return dirs;
 }

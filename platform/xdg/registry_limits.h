@@ -42,6 +42,18 @@ inline constexpr std::size_t maxIdLookups = 64;
 // own, as large as the one above.
 inline constexpr std::size_t maxIdLookupsBeforeListing = 1000;
 
+// Desktop-file IDs that the lists of one query keep, and bytes of them; as much again for its
+// caches and the folders read in their place. The lines for the types asked about name a few
+// hundred; a registry of 20,000 applications that all claim one type names 20,000 in its
+// cache. Each ID costs some 130 bytes besides its own, so all of them stay within 15 MiB.
+// The IDs past either are left out.
+inline constexpr std::size_t maxListedIds = 40000;
+inline constexpr std::size_t maxListedIdBytes = std::size_t{2} << 20U;
+// Of those, what one list or cache may keep: no more than a query can read desktop files for,
+// so that a file made to name a million IDs leaves the rest to the other files.
+inline constexpr std::size_t maxListedIdsPerFile = maxDesktopFilesPerQuery;
+inline constexpr std::size_t maxListedIdBytesPerFile = std::size_t{2} << 20U;
+
 // A locale variable names a handful of languages; each gives at most eight variants.
 inline constexpr std::size_t maxLanguages = 32;
 // locale.alias may map a name to another; the desktop follows at most this many steps.

@@ -439,6 +439,30 @@ const RegistryCase cases[] = {
                        "[Added Associations]\ntext/plain=" + ids + "a.desktop;\n");
          return textFile(xdg);
      }},
+    {"a cache line of thousands of applications is read whole",
+     [](XdgTree& xdg, Environment&) {
+         // 2,100 IDs of 30 bytes: update-desktop-database writes a text/plain line of 67 kB.
+         for (int i = 0; i < 2100; ++i) {
+             const std::string number = std::to_string(10000 + i);
+             xdg.addApplication(xdg.systemData, "org.example.Editor" + number + ".desktop",
+                                "Editor " + number, "text/plain;");
+         }
+         return textFile(xdg);
+     }},
+    {"a list line of thousands of applications is read whole, and the lines after it",
+     [](XdgTree& xdg, Environment&) {
+         twoEditors(xdg);
+         std::string ids;
+         for (int i = 0; i < 2100; ++i) {
+             ids += "org.example.Missing" + std::to_string(10000 + i) + ".desktop;";
+         }
+         xdg.writeList(xdg.configHome, "mimeapps.list",
+                       "[Default Applications]\ntext/plain=" + ids +
+                           "b.desktop;\n"
+                           "[Removed Associations]\ntext/plain=" +
+                           ids + "a.desktop;\n");
+         return textFile(xdg);
+     }},
     {"a nonexistent path lists nothing",
      [](XdgTree& xdg, Environment&) {
          twoEditors(xdg);

@@ -30,7 +30,9 @@ void checkWanted(const std::vector<Association>& associations) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     for (ListKind kind : {ListKind::DefaultsOnly, ListKind::MimeApps, ListKind::MimeInfoCache}) {
-        if (const std::optional<MimeAppsList> list = readMimeAppsList(text, kind, wantedTypes())) {
+        IdBudget budget{4096, std::size_t{1} << 20U};
+        if (const std::optional<MimeAppsList> list =
+                readMimeAppsList(text, kind, wantedTypes(), budget)) {
             checkWanted(list->defaults);
             checkWanted(list->added);
             checkWanted(list->removed);

@@ -318,7 +318,7 @@ void KeyFileReader::setPair(std::string_view written, std::string_view name,
         --end;
     }
     position_ = newline < size ? newline + 1 : size;
-    if (end - start > maxKeyFileLineLength) {
+    if (end - start > maxLineLength_) {
         return false;
     }
     // A CR that the blanks took is the one that the line feed takes.
@@ -349,7 +349,7 @@ void KeyFileReader::setPair(std::string_view written, std::string_view name,
         line.remove_suffix(1);
     }
     position_ = newline < text_.size() ? newline + 1 : text_.size();
-    return line.size() <= maxKeyFileLineLength && readLine(line);
+    return line.size() <= maxLineLength_ && readLine(line);
 }
 
 bool KeyFileReader::next() {

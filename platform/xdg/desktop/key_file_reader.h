@@ -2,14 +2,19 @@
 
 #include <bitset>
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <string_view>
 
 namespace orvane::xdg {
 
-// A line longer than any real one (a MimeType or mimeinfo.cache list runs to a few KiB) is
+// A line of a desktop file longer than any real one (a MimeType list runs to a few KiB) is
 // passed over as if it were not there, so that one such line costs the file nothing else.
 inline constexpr std::size_t maxKeyFileLineLength = std::size_t{64} * 1024;
+// Lists and caches are read with their lines whole: update-desktop-database writes one line
+// per type naming every application of it, tens of kilobytes where thousands claim a type,
+// and a line dropped would change the answer. Their size cap bounds them.
+inline constexpr std::size_t wholeLines = std::numeric_limits<std::size_t>::max();
 
 // The keys a reader gives, as written ("Name[de]"): a few bytes of each key mark it, so a key
 // whose mark is not set is certainly not asked for, and a reader passes its line over with
@@ -63,8 +68,11 @@ class KeyFilter {
 // filter rules out is checked all the same, and only not given.
 class KeyFileReader {
   public:
-    explicit KeyFileReader(std::string_view text, const KeyFilter* filter = nullptr)
-        : text_(text), filter_(filter), hasNul_(text.find('\0') != std::string_view::npos) {}
+    // Lines longer than `maxLineLength` are passed over.
+    explicit KeyFileReader(std::string_view text, const KeyFilter* filter = nullptr,
+                           std::size_t maxLineLength = maxKeyFileLineLength)
+        : text_(text), filter_(filter), maxLineLength_(maxLineLength),
+          hasNul_(text.find('\0') != std::string_view::npos) {}
 
     // Steps to the next group header or pair; false at the end of the text and at the first
     // line that fails the file.
@@ -106,6 +114,7 @@ class KeyFileReader {
 
     std::string_view text_;
     const KeyFilter* filter_;
+    std::size_t maxLineLength_;
     std::size_t position_ = 0;
     bool hasNul_;
     bool failed_ = false;

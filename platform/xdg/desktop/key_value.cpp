@@ -2,6 +2,8 @@
 
 #include "platform/utf8.h"
 
+#include <limits>
+
 namespace orvane::xdg {
 namespace {
 
@@ -52,15 +54,28 @@ std::optional<std::string> decodeString(std::string_view raw) {
 }
 
 std::optional<std::vector<std::string>> decodeStringList(std::string_view raw) {
+    return decodeStringList(raw, std::numeric_limits<std::size_t>::max(),
+                            std::numeric_limits<std::size_t>::max());
+}
+
+std::optional<std::vector<std::string>>
+decodeStringList(std::string_view raw, std::size_t maxElements, std::size_t maxBytes) {
     if (!platform::isValidUtf8(raw)) {
         return std::nullopt;
     }
     std::vector<std::string> elements;
     std::string element;
+    std::size_t bytes = 0;
+    const auto keep = [&] {
+        if (elements.size() < maxElements && element.size() <= maxBytes - bytes) {
+            bytes += element.size();
+            elements.push_back(std::move(element));
+        }
+        element.clear();
+    };
     for (std::size_t i = 0; i < raw.size(); ++i) {
         if (raw[i] == listSeparator) {
-            elements.push_back(std::move(element));
-            element.clear();
+            keep();
         } else if (raw[i] != '\\') {
             element += raw[i];
         } else {
@@ -73,7 +88,7 @@ std::optional<std::vector<std::string>> decodeStringList(std::string_view raw) {
         }
     }
     if (!element.empty()) {
-        elements.push_back(std::move(element));
+        keep();
     }
     return elements;
 }

@@ -21,6 +21,10 @@ std::optional<std::string> decodeString(std::string_view raw);
 // between two separators is kept, a trailing separator adds none. Nothing when the raw bytes
 // are not UTF-8 or hold an escape other than \s \n \t \r \\ \; or a trailing backslash.
 std::optional<std::vector<std::string>> decodeStringList(std::string_view raw);
+// The same, keeping no more than `maxElements` elements and `maxBytes` bytes of them: those
+// past either are checked all the same, and left out.
+std::optional<std::vector<std::string>>
+decodeStringList(std::string_view raw, std::size_t maxElements, std::size_t maxBytes);
 
 // Calls `each` with every element of the list as decodeStringList gives it, as a view into
 // `raw` where the value holds no escape (MimeType lines seldom do); false, without a call,

@@ -40,10 +40,14 @@ struct GroupLines {
         }
     }
 
-    [[nodiscard]] std::vector<Association> associations() const {
+    [[nodiscard]] std::vector<Association> associations(IdBudget& budget) const {
         std::vector<Association> out;
         for (const auto& [type, value] : lines) {
-            if (std::optional<std::vector<std::string>> ids = decodeStringList(value)) {
+            if (std::optional<std::vector<std::string>> ids =
+                    decodeStringList(value, budget.ids, budget.bytes)) {
+                for (const std::string& id : *ids) {
+                    budget.take(id.size());
+                }
                 out.push_back(Association{std::string(type), std::move(*ids)});
             }
         }
@@ -54,7 +58,7 @@ struct GroupLines {
 } // namespace
 
 std::optional<MimeAppsList> readMimeAppsList(std::string_view text, ListKind kind,
-                                             const platform::NameSet& wanted) {
+                                             const platform::NameSet& wanted, IdBudget& budget) {
     // Most keys of a long list are ruled out by the filter, and their lines only checked.
     KeyFilter wantedKeys;
     for (const std::string& name : wanted) {
@@ -63,7 +67,7 @@ std::optional<MimeAppsList> readMimeAppsList(std::string_view text, ListKind kin
     const KeyFilter noKeys;
     std::array<GroupLines, noGroup> groups;
     Group current = noGroup;
-    KeyFileReader reader(text, &noKeys);
+    KeyFileReader reader(text, &noKeys, wholeLines);
     while (reader.next()) {
         if (reader.openedGroup()) {
             current = groupNamed(reader.group(), kind);
@@ -75,8 +79,10 @@ std::optional<MimeAppsList> readMimeAppsList(std::string_view text, ListKind kin
     if (reader.failed()) {
         return std::nullopt;
     }
-    return MimeAppsList{groups[defaultsGroup].associations(), groups[addedGroup].associations(),
-                        groups[removedGroup].associations()};
+    std::vector<Association> defaults = groups[defaultsGroup].associations(budget);
+    std::vector<Association> added = groups[addedGroup].associations(budget);
+    return MimeAppsList{std::move(defaults), std::move(added),
+                        groups[removedGroup].associations(budget)};
 }
 
 } // namespace orvane::xdg

@@ -2,6 +2,7 @@
 
 #include "platform/name_set.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,9 +29,25 @@ struct MimeAppsList {
     std::vector<Association> removed;  // [Removed Associations]
 };
 
+// How many more desktop-file IDs, and bytes of them, the lists of one query may keep.
+struct IdBudget {
+    std::size_t ids;
+    std::size_t bytes;
+    // Takes one ID of `size` bytes; false, taking nothing, where it does not fit.
+    bool take(std::size_t size) {
+        if (ids == 0 || size > bytes) {
+            return false;
+        }
+        --ids;
+        bytes -= size;
+        return true;
+    }
+};
+
 // What the file says of the types `wanted` names (as the file may write them), read in one
-// pass without keeping any other line; nothing where the file does not parse.
+// pass without keeping any other line; nothing where the file does not parse. The IDs kept
+// are taken from `budget`; those past it are left out.
 std::optional<MimeAppsList> readMimeAppsList(std::string_view text, ListKind kind,
-                                             const platform::NameSet& wanted);
+                                             const platform::NameSet& wanted, IdBudget& budget);
 
 } // namespace orvane::xdg

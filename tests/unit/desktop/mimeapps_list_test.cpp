@@ -15,7 +15,8 @@ const platform::NameSet everyType = {"text/plain", "image/png",    "text/html",
 
 MimeAppsList listOf(const std::string& text, ListKind kind = ListKind::MimeApps,
                     const platform::NameSet& wanted = everyType) {
-    std::optional<MimeAppsList> list = readMimeAppsList(text, kind, wanted);
+    IdBudget budget{1000, 1U << 20};
+    std::optional<MimeAppsList> list = readMimeAppsList(text, kind, wanted, budget);
     EXPECT_TRUE(list.has_value()) << text;
     return list ? std::move(*list) : MimeAppsList{};
 }
@@ -94,8 +95,41 @@ TEST(MimeAppsList, ShowThatEachKindOfFileHasItsOwnGroups) {
 }
 
 TEST(MimeAppsList, ShowThatABrokenLineAnywhereLosesTheWholeFile) {
+    IdBudget budget{1000, 1U << 20};
     EXPECT_FALSE(readMimeAppsList("[Default Applications]\ntext/plain=a.desktop\nbroken\n",
-                                  ListKind::MimeApps, everyType));
+                                  ListKind::MimeApps, everyType, budget));
+}
+
+// A line is read whole however long it is, and the IDs past the budget are left out: the
+// lists of one query keep no more than it, in the order the groups are given.
+TEST(MimeAppsList, KeepsLongLinesWholeAndNoMoreIdsThanItsBudget) {
+    std::string ids;
+    for (int i = 0; i < 8000; ++i) {
+        ids += "app" + std::to_string(i) + ".desktop;";
+    }
+    ASSERT_GT(ids.size(), 64U * 1024U);
+    const std::string text = "[Default Applications]\ntext/plain=" + ids +
+                             "\n[Added Associations]\ntext/plain=" + ids +
+                             "\nimage/png=last.desktop\n";
+    IdBudget roomy{100000, 4U << 20};
+    const std::optional<MimeAppsList> whole =
+        readMimeAppsList(text, ListKind::MimeApps, everyType, roomy);
+    ASSERT_TRUE(whole);
+    ASSERT_EQ(whole->defaults.size(), 1U);
+    EXPECT_EQ(whole->defaults[0].ids.size(), 8000U);
+    ASSERT_EQ(whole->added.size(), 2U);
+    EXPECT_EQ(whole->added[0].ids.size(), 8000U);
+    EXPECT_EQ(whole->added[1].ids, Ids{"last.desktop"});
+
+    IdBudget tight{10000, 4U << 20};
+    const std::optional<MimeAppsList> cut =
+        readMimeAppsList(text, ListKind::MimeApps, everyType, tight);
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->defaults[0].ids.size(), 8000U);
+    EXPECT_EQ(cut->added[0].ids.size(), 2000U);
+    EXPECT_EQ(cut->added[0].ids.back(), "app1999.desktop");
+    EXPECT_TRUE(cut->added[1].ids.empty());
+    EXPECT_EQ(tight.ids, 0U);
 }
 
 } // namespace
