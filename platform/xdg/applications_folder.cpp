@@ -53,6 +53,10 @@ bool walk(const std::string& top, const struct stat* topInfo, WalkBudget& budget
     while (!pending.empty()) {
         Pending folder = std::move(pending.back());
         pending.pop_back();
+        if (budget.folders == 0) {
+            return false;
+        }
+        --budget.folders;
         FolderEntries entries(folder.path);
         if (!entries.isOpen()) {
             continue;
@@ -106,6 +110,12 @@ bool walk(const std::string& top, const struct stat* topInfo, WalkBudget& budget
             if (!maybeFolder || folder.chain.size() >= maxDirectoryDepth) {
                 return true;
             }
+            // A folder more than the walk may open cuts it short anyway: it ends here, before
+            // a look at each of many more, which costs a read of the disk where it is cold.
+            if (pending.size() >= budget.folders) {
+                stopped = true;
+                return false;
+            }
             std::string path = joinPath(folder.path, name);
             struct stat child {};
             if (isFolder(path, child)) {
@@ -148,7 +158,8 @@ std::string joinPath(std::string_view directory, std::string_view name) {
 }
 
 WalkBudget queryWalkBudget() {
-    return WalkBudget{maxWalkEntries, maxDesktopBytesPerQuery, maxWalkedDesktopFiles};
+    return WalkBudget{maxWalkEntries, maxDesktopBytesPerQuery, maxWalkedDesktopFiles,
+                      maxWalkedFolders};
 }
 
 // The length, and the bytes at the start, the middle and just before a ".desktop" suffix:

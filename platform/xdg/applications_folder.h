@@ -27,6 +27,7 @@ struct WalkBudget {
     std::size_t entries;
     std::size_t desktopBytes;
     std::size_t desktopFiles = maxWalkedDesktopFiles;
+    std::size_t folders = maxWalkedFolders;
 };
 WalkBudget queryWalkBudget();
 

@@ -168,7 +168,7 @@ bool cacheIsFresh(DesktopFileDir& dir, const struct stat& folder, const struct s
         newestFolderTime(dir.path, budget, &folder, &dir.knownNames);
     // A walk that the query's budget cut short (another folder, linked to /, took it) cannot
     // show the cache stale, and without the cache this folder could not be read at all.
-    if (!newest && budget.entries == 0) {
+    if (!newest && (budget.entries == 0 || budget.folders == 0)) {
         return true;
     }
     return newest && !newerThan(*newest, cache.st_ctim);

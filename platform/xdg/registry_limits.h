@@ -20,6 +20,11 @@ inline constexpr std::size_t maxDirectoryDepth = 8;
 // applications as many; each costs a few microseconds, so a link to / takes a fraction of a
 // second.
 inline constexpr std::size_t maxWalkEntries = 50000;
+// Folders the walks of one query open: a real applications folder has a few below it (kde4,
+// a few dozen of wine's menus). Each costs an open and a read of the disk where the file
+// system has not cached it, 20 to 90 microseconds measured on a file system freshly mounted,
+// so that a tree of 50,000 empty folders, or a link to /, costs at most a tenth of a second.
+inline constexpr std::size_t maxWalkedFolders = 1000;
 // Bytes of desktop files read over one query where folders are read without their caches.
 inline constexpr std::size_t maxDesktopBytesPerQuery = std::size_t{64} << 20U;
 // Desktop files one query reads, by its walks and to judge the applications that lists and

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -243,6 +244,21 @@ TEST_F(EndToEndHostileRegistry, AnApplicationsFolderLinkedToTheRootIsWalkedWithi
         escaped += c == '/' ? std::string("\\/") : std::string(1, c);
     }
     EXPECT_NE(result.out.find(escaped), std::string::npos) << result;
+}
+
+// 20,000 empty folders in the user's applications folder, which has no cache: the walks open
+// a bounded number of them (each a read of the disk on a cold file system) and give up on the
+// rest, and the system's applications still come.
+TEST_F(EndToEndHostileRegistry, TwentyThousandEmptyFoldersAreNotAllOpened) {
+    const std::string folder = xdg.tree.mkdir(xdg.dataHome + "/applications");
+    for (std::size_t i = 0; i < 20000; ++i) {
+        ASSERT_EQ(::mkdir((folder + numbered("/f%05zu", i)).c_str(), 0755), 0);
+    }
+
+    const RunResult result = orvane();
+
+    EXPECT_EQ(result.exitStatus, 0) << result;
+    EXPECT_EQ(result.out, listing({{editor, "Editor"}, {other, "Other"}}));
 }
 
 // The paths of a listing, in order.

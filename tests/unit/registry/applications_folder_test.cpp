@@ -158,5 +158,30 @@ TEST_F(ApplicationsFolderTest, ShowThatTheNewestFolderCountsAndABudgetEndsTheWal
     EXPECT_FALSE(newestFolderTime(tree_.path("missing"), none).has_value());
 }
 
+// Many folders with few entries each: a walk that could not open them all within its budget
+// ends as soon as that is plain, before it looks at (and stats) the rest of them, so that a
+// tree of empty folders costs a bounded number of system calls; one that can is walked whole.
+TEST(ApplicationsFolderWalk, ShowThatTheWalksOpenNoMoreFoldersThanTheirBudget) {
+    const TempTree tree;
+    for (std::size_t i = 0; i < maxWalkedFolders + 200; ++i) {
+        tree.write("apps/f" + std::to_string(i) + "/app.desktop", "");
+    }
+    WalkBudget listing = queryWalkBudget();
+    bool complete = true;
+    const std::vector<FolderEntry> files = desktopFilesBelow(tree.path("apps"), listing, &complete);
+    EXPECT_FALSE(complete);
+    EXPECT_LT(files.size(), maxWalkedFolders);
+    EXPECT_GT(listing.entries, maxWalkEntries - maxWalkedFolders - 10) << "it ended early";
+    WalkBudget freshness = queryWalkBudget();
+    EXPECT_FALSE(newestFolderTime(tree.path("apps"), freshness).has_value());
+
+    WalkBudget enough = queryWalkBudget();
+    enough.folders = maxWalkedFolders + 201;
+    EXPECT_EQ(desktopFilesBelow(tree.path("apps"), enough, &complete).size(),
+              maxWalkedFolders + 200);
+    EXPECT_TRUE(complete);
+    EXPECT_EQ(enough.folders, 0U);
+}
+
 } // namespace
 } // namespace orvane::xdg
