@@ -206,6 +206,29 @@ std::optional<Resolved> resolve(IdLocator& locator, DesktopFileStore& store, std
     return std::nullopt;
 }
 
+// The most bytes an application's object may take in the listing as JSON writes it: each '/',
+// '"' and '\\' doubled, a control character written as six, whichever name stands for it.
+std::size_t listingCost(const std::string& path, const DesktopEntry* entry) {
+    const auto jsonSize = [](std::string_view text) {
+        std::size_t size = text.size();
+        for (const char c : text) {
+            if (static_cast<unsigned char>(c) < 0x20) {
+                size += 5;
+            } else if (c == '/' || c == '"' || c == '\\') {
+                ++size;
+            }
+        }
+        return size;
+    };
+    constexpr std::size_t members = 48; // {"path":"","name":"","isDefault":false},
+    std::size_t name = jsonSize(path);
+    if (entry != nullptr) {
+        name = std::max({name, jsonSize(entry->localizedName.value_or(std::string())),
+                         jsonSize(entry->name.value_or(std::string()))});
+    }
+    return members + jsonSize(path) + name;
+}
+
 } // namespace
 
 std::vector<std::string> typeWithParents(std::string_view type, const MimeDatabase& database) {
@@ -239,19 +262,29 @@ std::vector<std::string> applicationsForType(std::string_view type, const Enviro
     // A hidden one still counts here, as it does for the desktop's own default lookup.
     std::vector<std::string> listing;
     platform::NameSet listed;
+    std::size_t listingLeft = maxListingBytes;
     for (const std::string_view id : collectIds(dirs, locator, types, true)) {
         if (std::optional<Resolved> app = resolve(locator, store, id)) {
+            listingLeft -= std::min(listingLeft, listingCost(app->path, store.entry(app->path)));
             listed.insert(app->path);
             listing.push_back(std::move(app->path));
             break;
         }
     }
-    // 4. Every application associated with the types that is not hidden, without the default.
+    // 4. Every application associated with the types that is not hidden, without the default,
+    // as long as the listing has room for it.
     for (const std::string_view id : collectIds(dirs, locator, types, false)) {
         std::optional<Resolved> app = resolve(locator, store, id);
-        if (app && !app->hidden && listed.insert(app->path).second) {
-            listing.push_back(std::move(app->path));
+        if (!app || app->hidden || listed.contains(app->path)) {
+            continue;
         }
+        const std::size_t cost = listingCost(app->path, store.entry(app->path));
+        if (cost > listingLeft) {
+            break;
+        }
+        listingLeft -= cost;
+        listed.insert(app->path);
+        listing.push_back(std::move(app->path));
     }
     return listing;
 }

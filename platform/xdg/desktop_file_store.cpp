@@ -22,6 +22,20 @@ std::unique_ptr<DesktopEntry> heldEntry(std::optional<DesktopEntry> entry) {
     return entry ? std::make_unique<DesktopEntry>(std::move(*entry)) : nullptr;
 }
 
+std::size_t sizeOf(const std::optional<std::string>& value) {
+    return value ? value->size() : 0;
+}
+
+// The bytes of text an entry holds, which the store counts against what it may hold.
+std::size_t textSize(const DesktopEntry& entry) {
+    std::size_t size = sizeOf(entry.tryExec) + sizeOf(entry.exec) + sizeOf(entry.workingDirectory) +
+                       sizeOf(entry.localizedName) + sizeOf(entry.name);
+    for (const std::string& type : entry.mimeTypes) {
+        size += type.size();
+    }
+    return size;
+}
+
 } // namespace
 
 bool DesktopFileStore::takeRead() {
@@ -43,7 +57,7 @@ DesktopFileStore::Known& DesktopFileStore::known(const std::string& path) {
             return file;
         }
         bool missing = false;
-        file.entry = heldEntry(readDesktopFile(path, locales_, false, &missing));
+        hold(file, path, readDesktopFile(path, locales_, false, &missing));
         // Only a file that is there counts: looking for an ID's file tries many paths.
         if (!missing) {
             --readsLeft_;
@@ -63,7 +77,7 @@ const DesktopEntry* DesktopFileStore::entry(const std::string& path) {
     Known& file = known(path);
     if (file.dropped && takeRead()) {
         file.dropped = false;
-        file.entry = heldEntry(readDesktopFile(path, locales_, false));
+        hold(file, path, readDesktopFile(path, locales_, false));
     }
     return file.entry ? &*file.entry : nullptr;
 }
@@ -79,10 +93,19 @@ Launchability DesktopFileStore::launchability(const std::string& path) {
                                          })
                        : Launchability::NotLaunchable;
         // Only an application that is listed is named; what an unusable one said is not
-        // needed again, and a registry can hold a great many of them.
+        // needed again, and a registry can hold a great many of them. Of one that is listed,
+        // only the names are.
         if (*file.launchability == Launchability::NotLaunchable) {
-            file.entry.reset();
+            release(file);
             file.dropped = true;
+        } else if (file.entry) {
+            const std::size_t freed = sizeOf(file.entry->tryExec) + sizeOf(file.entry->exec) +
+                                      sizeOf(file.entry->workingDirectory);
+            heldBytesLeft_ += freed;
+            file.heldBytes -= freed;
+            file.entry->tryExec.reset();
+            file.entry->exec.reset();
+            file.entry->workingDirectory.reset();
         }
     }
     return *file.launchability;
@@ -103,7 +126,31 @@ bool DesktopFileStore::programFound(std::string_view program,
 void DesktopFileStore::remember(const std::string& path, DesktopEntry entry) {
     Known& file = files_.try_emplace(path).first->second;
     file.exists = true;
-    file.entry = std::make_unique<DesktopEntry>(std::move(entry));
+    release(file);
+    hold(file, path, std::move(entry));
+}
+
+void DesktopFileStore::hold(Known& file, const std::string& path,
+                            std::optional<DesktopEntry> entry) {
+    if (!entry) {
+        return;
+    }
+    const std::size_t size = textSize(*entry) + path.size();
+    // Past what the store may hold, a file stands where it is, unread, as past the reads.
+    if (size > heldBytesLeft_) {
+        return;
+    }
+    heldBytesLeft_ -= size;
+    file.heldBytes = size;
+    file.entry = heldEntry(std::move(entry));
+}
+
+void DesktopFileStore::release(Known& file) {
+    if (file.entry) {
+        heldBytesLeft_ += file.heldBytes;
+        file.heldBytes = 0;
+        file.entry.reset();
+    }
 }
 
 } // namespace orvane::xdg

@@ -46,13 +46,20 @@ class DesktopFileStore {
         std::optional<Launchability> launchability;
         // The entry of an application judged unusable is let go, and read again if asked for.
         bool dropped = false;
+        // What the entry counts against the bytes the store may hold.
+        std::size_t heldBytes = 0;
     };
     Known& known(const std::string& path);
+    // Keeps `entry` for the file where the store has room for it; otherwise the file stands
+    // unread.
+    void hold(Known& file, const std::string& path, std::optional<DesktopEntry> entry);
+    void release(Known& file);
     bool programFound(std::string_view program, std::optional<std::string_view> workingDirectory);
 
     LocaleRanks locales_;
     std::string searchPath_;
     std::size_t readsLeft_;
+    std::size_t heldBytesLeft_ = maxHeldDesktopBytes;
     platform::NameMap<Known> files_;
     // Many applications start the same program, which is looked for once; by working
     // directory, a NUL, and program.

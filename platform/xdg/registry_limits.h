@@ -33,6 +33,15 @@ inline constexpr std::size_t maxDesktopBytesPerQuery = std::size_t{64} << 20U;
 // 20 microseconds, and each application kept about 1.5 KiB up to the listing's output, so
 // the query stays within half a second and 40 MiB.
 inline constexpr std::size_t maxDesktopFilesPerQuery = 25000;
+// Bytes of text that the entries of the desktop files read in one query may hold at once, their
+// paths included: names, and the programs of those not yet judged. An application holds about
+// 100, so a registry of 25,000 takes 2.5 MiB; past this, a file stands unread, as past the
+// reads above, and a registry of applications with names of 60 kB each is cut short.
+inline constexpr std::size_t maxHeldDesktopBytes = std::size_t{8} << 20U;
+// Bytes of the listing, as JSON writes it: a real one is a few kilobytes, and the listing of
+// 25,000 applications about 3 MiB. Past this, the rest of the applications are left out, so
+// that names that JSON writes at six bytes a byte keep the output and its copies within bounds.
+inline constexpr std::size_t maxListingBytes = std::size_t{8} << 20U;
 // Of those, the most that the walks of folders without a cache may read: the rest is kept for
 // the applications that the lists and caches name, so that a huge or hostile folder (a link to
 // /) cannot crowd out the system's own applications.

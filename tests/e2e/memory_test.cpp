@@ -1,3 +1,4 @@
+#include "platform/xdg/registry_limits.h"
 #include "tests/support/fixture_tools.h"
 #include "tests/support/listing.h"
 #include "tests/support/process.h"
@@ -5,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -13,6 +15,8 @@
 // listing made from what could be read with the memory that was left.
 namespace orvane::testing {
 namespace {
+
+using xdg::maxListingBytes;
 
 constexpr const char* outOfMemory = "out of memory: the listing could not be made\n";
 
@@ -115,6 +119,59 @@ TEST_F(EndToEndMemory, EveryAddressSpaceLimitGivesTheListingOrSaysItRanOutOfMemo
         }
         EXPECT_TRUE(started) << "the tool never started";
         EXPECT_GT(listed, 0U) << "64 MiB was not enough for the query";
+    }
+}
+
+// Registries at the caps of what a query holds, each with a user's MIME database of 15 MiB
+// (inside its cap, and all of it mapped): every one gives a listing within 64 MiB of address
+// space, cut where the caps cut it.
+TEST(EndToEndMemoryAtTheCaps, EachRegistryGivesItsListingWithin64MiB) {
+    if (!fixtureToolsInstalled()) {
+        GTEST_SKIP() << "needs update-mime-database and update-desktop-database";
+    }
+    if (!memoryLimitsApply()) {
+        GTEST_SKIP() << "the sanitizers reserve more address space than any limit here";
+    }
+    const struct {
+        const char* says;
+        std::size_t applications;
+        std::string name;
+    } rows[] = {
+        {"4,000 applications named in 60 kB each", 4000, std::string(60000, 'N')},
+        {"4,000 named in 60 kB that JSON writes at six bytes each", 4000,
+         std::string(60000, '\x01')},
+        {"24,000 applications named in 1 kB each", 24000, std::string(1000, 'K')},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.says);
+        XdgTree xdg;
+        xdg.compileMime();
+        const std::string userMime = xdg.tree.mkdir("home/.local/share/mime");
+        std::filesystem::copy_file(xdg.systemData + "/mime/mime.cache", userMime + "/mime.cache");
+        std::filesystem::resize_file(userMime + "/mime.cache", 15U << 20);
+        for (std::size_t i = 0; i < row.applications; ++i) {
+            xdg.writeDesktopFile(xdg.systemData, numbered("app%05zu.desktop", i),
+                                 desktopEntry("Name=" + row.name + numbered("%05zu", i) +
+                                              "\nName[de]=" + row.name +
+                                              "\nExec=app %f\nMimeType=text/plain;\n"));
+        }
+        xdg.indexApplications();
+        Environment environment = xdg.environment();
+        environment["LANG"] = "de_DE.UTF-8";
+
+        const RunResult result = run(ORVANE_BINARY, {xdg.tree.write("notes.txt", "some notes\n")},
+                                     environment, boundedQuery());
+
+        EXPECT_EQ(result.exitStatus, 0) << result.err;
+        EXPECT_TRUE(isListing(result.out));
+        EXPECT_LE(result.out.size(), maxListingBytes + 1);
+        std::size_t listed = 0;
+        for (std::size_t at = result.out.find("isDefault"); at != std::string::npos;
+             at = result.out.find("isDefault", at + 1)) {
+            ++listed;
+        }
+        EXPECT_GT(listed, 10U);
+        EXPECT_LT(listed, row.applications) << "the listing is cut where a cap cuts it";
     }
 }
 
