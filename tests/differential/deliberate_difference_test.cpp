@@ -84,5 +84,64 @@ TEST_F(DifferentialDeliberate, ADesktopFileWhoseIdIsNotUtf8IsNoApplication) {
     expectAnswers(listing({{editor, "Editor"}}), listing({{editor, "Editor"}, {writer, "Writer"}}));
 }
 
+// Two files in one folder that stand for one ID, "kde4-app.desktop" and "kde4/app.desktop":
+// orvane takes the one directly in the folder, as the lookup by ID finds it first; GIO takes
+// whichever the folder's listing gives last, so its answer depends on the file system.
+TEST_F(DifferentialDeliberate, AnIdOfTwoFilesIsTheFlatOneForOrvaneAndEitherForGio) {
+    const std::string flat =
+        xdg.addApplication(xdg.systemData, "kde4-app.desktop", "Flat", "text/plain;");
+    const std::string nested =
+        xdg.addApplication(xdg.systemData, "kde4/app.desktop", "Nested", "text/plain;");
+    xdg.indexApplications();
+
+    const RunResult gio = run(GIO_REFERENCE_BINARY, {file}, xdg.environment());
+    const RunResult orvane = run(ORVANE_BINARY, {file}, xdg.environment());
+    EXPECT_TRUE(gio.out == listing({{flat, "Flat"}}) || gio.out == listing({{nested, "Nested"}}))
+        << gio.out;
+    EXPECT_EQ(orvane.out, listing({{flat, "Flat"}}));
+}
+
+// A relative entry of XDG_DATA_DIRS names no folder for orvane, as the base-directory
+// specification says; GIO takes it below the working folder, so that where a query is run
+// from changes its answer.
+TEST_F(DifferentialDeliberate, ARelativeDataFolderIsIgnoredByOrvaneOnly) {
+    const std::string editor =
+        xdg.addApplication(xdg.systemData, "editor.desktop", "Editor", "text/plain;");
+    const std::string relativeData = xdg.tree.mkdir("relative/share");
+    xdg.addApplication(relativeData, "writer.desktop", "Writer", "text/plain;");
+    updateDesktopDatabase(relativeData + "/applications");
+    xdg.indexApplications();
+    Environment environment = xdg.environment();
+    const std::string relative =
+        std::filesystem::relative(relativeData, std::filesystem::current_path()).string();
+    ASSERT_NE(relative.front(), '/');
+    environment["XDG_DATA_DIRS"] = relative + ":" + xdg.systemData;
+
+    const RunResult gio = run(GIO_REFERENCE_BINARY, {file}, environment);
+    const RunResult orvane = run(ORVANE_BINARY, {file}, environment);
+    const std::string relativeWriter = relative + "/applications/writer.desktop";
+    EXPECT_EQ(gio.out, listing({{relativeWriter, "Writer"}, {editor, "Editor"}}));
+    EXPECT_EQ(orvane.out, listing({{editor, "Editor"}}));
+}
+
+// XDG_DATA_DIRS set to nothing: orvane, like GLib's own directory lists, takes the default
+// folders for the MIME database and the applications alike. GIO types the file from the user's
+// MIME database alone there (its type sniffer reads the variable itself and takes "" as no
+// folder), while it looks for applications in the default folders: a PDF becomes text.
+TEST_F(DifferentialDeliberate, AnEmptyDataFolderListIsTheDefaultForOrvaneAndNoDatabaseForGio) {
+    const std::string pdf = xdg.tree.write("paper.pdf", "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n");
+    Environment unset = xdg.environment();
+    unset.erase("XDG_DATA_DIRS");
+    Environment empty = xdg.environment();
+    empty["XDG_DATA_DIRS"] = "";
+
+    EXPECT_EQ(run(GIO_REFERENCE_BINARY, {"--type", pdf}, unset).out, "application/pdf\n");
+    EXPECT_EQ(run(GIO_REFERENCE_BINARY, {"--type", pdf}, empty).out, "text/plain\n");
+    const RunResult orvaneUnset = run(ORVANE_BINARY, {pdf}, unset);
+    const RunResult orvaneEmpty = run(ORVANE_BINARY, {pdf}, empty);
+    EXPECT_EQ(orvaneEmpty.exitStatus, 0) << orvaneEmpty;
+    EXPECT_EQ(orvaneEmpty.out, orvaneUnset.out);
+}
+
 } // namespace
 } // namespace orvane::testing
