@@ -138,7 +138,7 @@ TEST_F(EndToEndHostileCache, AParentGraphMadeToBeWalkedIsWalkedAShortWay) {
     EXPECT_EQ(result.out, listing({{viewer, "Hostile viewer"}, {parentApp, "Parent viewer"}}));
 }
 
-// A cache of 15 MiB that would type the notes, where the query has 16 MiB of address space in
+// A cache of 7 MiB that would type the notes, where the query has 8 MiB of address space in
 // all: it is inside the size cap, so it is not absent but cannot be had, and the query ends
 // saying so rather than typing the notes by the system's database alone.
 TEST_F(EndToEndHostileCache, ACacheThereIsNoMemoryForEndsTheQuery) {
@@ -147,7 +147,7 @@ TEST_F(EndToEndHostileCache, ACacheThereIsNoMemoryForEndsTheQuery) {
     }
     CacheBuilder cache;
     cache.literals = {{cache.string("notes"), cache.string("application/x-huge")}};
-    cache.bytes(std::string(15U << 20, '\0'));
+    cache.bytes(std::string(7U << 20, '\0'));
     putUserCache(cache.finish());
     const std::string huge =
         xdg.addApplication(xdg.systemData, "huge.desktop", "Huge", "application/x-huge;");
@@ -155,7 +155,7 @@ TEST_F(EndToEndHostileCache, ACacheThereIsNoMemoryForEndsTheQuery) {
 
     const RunResult roomy = orvane(notes);
     const RunResult tight = run(ORVANE_BINARY, {notes}, xdg.environment(),
-                                {.addressSpaceLimit = 16U << 20, .timeout = generousTimeout});
+                                {.addressSpaceLimit = 8U << 20, .timeout = generousTimeout});
 
     EXPECT_EQ(roomy.out, listing({{huge, "Huge"}})) << roomy;
     EXPECT_EQ(tight.exitStatus, 4) << tight;

@@ -122,8 +122,8 @@ TEST_F(EndToEndMemory, EveryAddressSpaceLimitGivesTheListingOrSaysItRanOutOfMemo
     }
 }
 
-// Registries at the caps of what a query holds, each with a user's MIME database of 15 MiB
-// (inside its cap, and all of it mapped): every one gives a listing within 64 MiB of address
+// Registries at the caps of what a query holds, each with a user's MIME database of 8 MiB
+// (at its cap, and all of it mapped): every one gives a listing within 64 MiB of address
 // space, cut where the caps cut it.
 TEST(EndToEndMemoryAtTheCaps, EachRegistryGivesItsListingWithin64MiB) {
     if (!fixtureToolsInstalled()) {
@@ -148,7 +148,7 @@ TEST(EndToEndMemoryAtTheCaps, EachRegistryGivesItsListingWithin64MiB) {
         xdg.compileMime();
         const std::string userMime = xdg.tree.mkdir("home/.local/share/mime");
         std::filesystem::copy_file(xdg.systemData + "/mime/mime.cache", userMime + "/mime.cache");
-        std::filesystem::resize_file(userMime + "/mime.cache", 15U << 20);
+        std::filesystem::resize_file(userMime + "/mime.cache", 8U << 20);
         for (std::size_t i = 0; i < row.applications; ++i) {
             xdg.writeDesktopFile(xdg.systemData, numbered("app%05zu.desktop", i),
                                  desktopEntry("Name=" + row.name + numbered("%05zu", i) +

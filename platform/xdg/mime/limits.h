@@ -8,12 +8,13 @@
 // that reaches one is no database but a file made to exhaust the reader, and counts as absent.
 namespace orvane::xdg {
 
-// The freedesktop.org database compiles to about 150 KiB; a hundred times that is no MIME
+// The freedesktop.org database compiles to about 150 KiB; fifty times that is no MIME
 // database, and mapping it would only cost memory.
-inline constexpr std::size_t maxCacheSize = 16U << 20;
+inline constexpr std::size_t maxCacheSize = 8U << 20;
 // All caches of one query together: two of the largest, so that one huge cache cannot crowd
-// out the system's, while memory stays bounded however many data directories there are.
-inline constexpr std::size_t maxTotalCacheSize = 32U << 20;
+// out the system's, while memory stays bounded however many data directories there are: a
+// quarter of the 64 MiB a query may need.
+inline constexpr std::size_t maxTotalCacheSize = 16U << 20;
 // A system has a few data directories with a MIME database (the user's, /usr/local, /usr, a
 // few application stores); caches past this many are not read.
 inline constexpr std::size_t maxCaches = 64;

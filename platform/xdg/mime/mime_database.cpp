@@ -286,8 +286,10 @@ MimeDatabase MimeDatabase::load(const std::vector<std::string>& dataDirs) {
         if (database.caches_.size() == maxCaches) {
             break;
         }
-        auto file = MappedFile::open(dir + "/mime/mime.cache", maxCacheSize);
-        if (!file || file->bytes().size() > maxTotalCacheSize - total) {
+        // One that would pass the total is not mapped at all.
+        auto file = MappedFile::open(dir + "/mime/mime.cache",
+                                     std::min(maxCacheSize, maxTotalCacheSize - total));
+        if (!file) {
             continue;
         }
         // A directory named twice, or reached again through a link, adds nothing: the first
