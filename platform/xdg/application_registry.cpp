@@ -229,6 +229,47 @@ std::size_t listingCost(const std::string& path, const DesktopEntry* entry) {
     return members + jsonSize(path) + name;
 }
 
+// Whether the listing has room for one more application, within maxListingBytes. Each is
+// first counted at six bytes a byte, which needs no look at its text; only a listing that
+// could pass the cap so counted is counted exactly, from its start.
+class ListingRoom {
+  public:
+    explicit ListingRoom(DesktopFileStore& store) : store_(store) {}
+
+    bool admit(const std::vector<std::string>& listing, const std::string& path) {
+        const DesktopEntry* entry = store_.entry(path);
+        if (!exact_) {
+            std::size_t longest = path.size();
+            if (entry != nullptr) {
+                longest =
+                    std::max({longest, entry->localizedName ? entry->localizedName->size() : 0,
+                              entry->name ? entry->name->size() : 0});
+            }
+            const std::size_t rough = 48 + 6 * (path.size() + longest);
+            if (rough <= left_) {
+                left_ -= rough;
+                return true;
+            }
+            exact_ = true;
+            left_ = maxListingBytes;
+            for (const std::string& listed : listing) {
+                left_ -= std::min(left_, listingCost(listed, store_.entry(listed)));
+            }
+        }
+        const std::size_t cost = listingCost(path, entry);
+        if (cost > left_) {
+            return false;
+        }
+        left_ -= cost;
+        return true;
+    }
+
+  private:
+    DesktopFileStore& store_;
+    std::size_t left_ = maxListingBytes;
+    bool exact_ = false;
+};
+
 } // namespace
 
 std::vector<std::string> typeWithParents(std::string_view type, const MimeDatabase& database) {
@@ -262,10 +303,10 @@ std::vector<std::string> applicationsForType(std::string_view type, const Enviro
     // A hidden one still counts here, as it does for the desktop's own default lookup.
     std::vector<std::string> listing;
     platform::NameSet listed;
-    std::size_t listingLeft = maxListingBytes;
+    ListingRoom room(store);
     for (const std::string_view id : collectIds(dirs, locator, types, true)) {
         if (std::optional<Resolved> app = resolve(locator, store, id)) {
-            listingLeft -= std::min(listingLeft, listingCost(app->path, store.entry(app->path)));
+            (void)room.admit(listing, app->path);
             listed.insert(app->path);
             listing.push_back(std::move(app->path));
             break;
@@ -278,11 +319,9 @@ std::vector<std::string> applicationsForType(std::string_view type, const Enviro
         if (!app || app->hidden || listed.contains(app->path)) {
             continue;
         }
-        const std::size_t cost = listingCost(app->path, store.entry(app->path));
-        if (cost > listingLeft) {
+        if (!room.admit(listing, app->path)) {
             break;
         }
-        listingLeft -= cost;
         listed.insert(app->path);
         listing.push_back(std::move(app->path));
     }
