@@ -26,6 +26,22 @@ bool isFolder(const std::string& path, struct stat& info) {
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// A folder itself, not a link to one.
+bool isRealFolder(const std::string& path, struct stat& info) {
+    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// A folder of a few hundred names at most, which a walk reads for them even where it need not
+// look for folders in it: a folder's names spare a look-up of each ID it lacks, which costs
+// more than the one read of a small folder. Past a few hundred, KnownNames holds none anyway.
+constexpr off_t maxNamedFolderSize = 16 * 1024;
+
+// Whether a folder may hold folders: a link count of exactly 2 (its entry in its parent, and
+// its own ".") proves that it holds none; file systems that count no subfolders report 1.
+bool mayHoldFolders(const struct stat& info) {
+    return info.st_nlink != 2;
+}
+
 // One folder on the way down: its path, its ID prefix, the folders above it, and what a stat
 // of it already said (the walk asks the file system once per folder).
 struct Pending {
@@ -36,12 +52,14 @@ struct Pending {
 };
 
 // The walk every use shares: calls `onFile(prefix, name, path)` for each ".desktop" name, which
-// says whether to go on, and `onFolder(info)` for each folder read (the top one included).
+// says whether to go on, and `onFolder(info)` for each folder reached (the top one included).
 // False where it stopped on the budget or `onFile`; the top folder that cannot be opened is an
 // empty walk. `topNames`, where given, gets the names in the top folder once it has been
-// opened. A walk that does not `listFiles` looks at the names of folders (and of the top
-// folder's entries, for `topNames`) only, as most entries are desktop files that it does not
-// need to know by name; its `onFile` is not called.
+// opened. A walk that does not `listFiles` looks for the real folders below (a link to a
+// folder counts as the entry it is, whose making stamps the folder holding it): it opens only
+// folders that may hold some, and the top one where it is small enough to keep its names for
+// `topNames`; it looks at the names of folders only, as most entries are desktop files that it
+// does not need to know by name, and its `onFile` is not called.
 template <typename OnFolder, typename OnFile>
 bool walk(const std::string& top, const struct stat* topInfo, WalkBudget& budget,
           std::optional<KnownNames>* topNames, bool listFiles, OnFolder&& onFolder,
@@ -53,6 +71,12 @@ bool walk(const std::string& top, const struct stat* topInfo, WalkBudget& budget
     while (!pending.empty()) {
         Pending folder = std::move(pending.back());
         pending.pop_back();
+        if (!listFiles && folder.info && !mayHoldFolders(*folder.info) &&
+            !(topNames != nullptr && folder.chain.empty() &&
+              folder.info->st_size <= maxNamedFolderSize)) {
+            onFolder(*folder.info);
+            continue;
+        }
         if (budget.folders == 0) {
             return false;
         }
@@ -80,8 +104,8 @@ bool walk(const std::string& top, const struct stat* topInfo, WalkBudget& budget
         }
         bool stopped = false;
         entries.forEach([&](const FolderRecord& entry) {
-            const bool maybeFolder =
-                entry.type() == DT_DIR || entry.type() == DT_LNK || entry.type() == DT_UNKNOWN;
+            const bool maybeFolder = entry.type() == DT_DIR || entry.type() == DT_UNKNOWN ||
+                                     (listFiles && entry.type() == DT_LNK);
             // "." and ".." are folders, so what is none needs no name here.
             if (!maybeFolder && !keepsNames && !listFiles) {
                 stopped = budget.entries == 0;
@@ -118,7 +142,7 @@ bool walk(const std::string& top, const struct stat* topInfo, WalkBudget& budget
             }
             std::string path = joinPath(folder.path, name);
             struct stat child {};
-            if (isFolder(path, child)) {
+            if (listFiles ? isFolder(path, child) : isRealFolder(path, child)) {
                 pending.push_back({std::move(path), folder.prefix + std::string(name) + "-",
                                    folder.chain, child});
             }

@@ -73,11 +73,12 @@ std::optional<std::string> findDesktopFile(const std::string& folder, std::strin
                                            const ExistsAt& exists = {},
                                            const KnownNames* known = nullptr);
 
-// The newest modification time of the folder and every folder below it, for telling whether
-// its mimeinfo.cache is up to date; nothing where the folder cannot be read or the walk ran
-// out of its budget before it ended. `folderInfo` is what a stat of the folder said, where
-// the caller has one; `topNames`, where given, gets the names in the folder itself once the
-// walk has ended.
+// The newest modification time of the folder and every real folder below it (links to
+// folders are not followed), for telling whether its mimeinfo.cache is up to date; nothing
+// where a folder cannot be read or the walk ran out of its budget before it ended. Only
+// folders whose link count says they may hold folders are read. `folderInfo` is what a stat
+// of the folder said, where the caller has one; `topNames`, where given, gets the names in
+// the folder itself where the walk read it (a small folder is read for them) and ended.
 std::optional<struct timespec> newestFolderTime(const std::string& folder, WalkBudget& budget,
                                                 const struct stat* folderInfo = nullptr,
                                                 std::optional<KnownNames>* topNames = nullptr);

@@ -59,6 +59,37 @@ TEST_F(DifferentialDeliberate, AnApplicationNewerThanMimeinfoCacheIsListedByOrva
     expectAnswers(listing({{editor, "Editor"}}), listing({{editor, "Editor"}, {added, "Writer"}}));
 }
 
+// ... or older than a real folder below it: an application installed there since counts too.
+TEST_F(DifferentialDeliberate,
+       AnApplicationNewerThanMimeinfoCacheInASubfolderIsListedByOrvaneOnly) {
+    const std::string editor =
+        xdg.addApplication(xdg.systemData, "kde4/editor.desktop", "Editor", "text/plain;");
+    xdg.indexApplications();
+    const std::string added =
+        xdg.addApplication(xdg.systemData, "kde4/writer.desktop", "Writer", "text/plain;");
+    const std::string kde4 = xdg.systemData + "/applications/kde4";
+    std::filesystem::last_write_time(kde4, std::filesystem::last_write_time(kde4) +
+                                               std::chrono::hours(1));
+
+    expectAnswers(listing({{editor, "Editor"}}), listing({{editor, "Editor"}, {added, "Writer"}}));
+}
+
+// Not a difference: a folder linked in counts by its link, whose making stamps the folder that
+// holds it; what is added inside the linked folder after the cache was written is not seen,
+// as GIO, which never asks, sees none of it.
+TEST_F(DifferentialDeliberate, AnApplicationAddedBehindALinkedFolderIsSeenByNeither) {
+    const std::string elsewhere = xdg.tree.mkdir("elsewhere/extra");
+    xdg.tree.symlink(elsewhere, xdg.systemData + "/applications/extra");
+    const std::string editor =
+        xdg.addApplication(xdg.systemData, "extra/editor.desktop", "Editor", "text/plain;");
+    xdg.indexApplications();
+    xdg.addApplication(xdg.systemData, "extra/writer.desktop", "Writer", "text/plain;");
+    std::filesystem::last_write_time(elsewhere, std::filesystem::last_write_time(elsewhere) +
+                                                    std::chrono::hours(1));
+
+    expectAnswers(listing({{editor, "Editor"}}), listing({{editor, "Editor"}}));
+}
+
 // Not a difference: a cache at least as new as its folder stands for the desktop files, so an
 // application edited in place since is still listed as the cache says, by both.
 TEST_F(DifferentialDeliberate, AFreshMimeinfoCacheStandsForTheDesktopFiles) {
