@@ -73,6 +73,13 @@ class IdLocator {
         } else {
             file = findDesktopFile(dirs_[index].path, id, exists_, known ? &*known : nullptr);
         }
+        // An ID that is nowhere is remembered while there is room for it: a hostile list names
+        // thousands, in each of many folders.
+        const std::size_t cost = id.size() + keptIdCost;
+        if (!file && cost > nonesLeft_) {
+            return none;
+        }
+        nonesLeft_ -= file ? 0 : cost;
         return found_[index].emplace(std::string(id), std::move(file)).first->second;
     }
 
@@ -106,6 +113,9 @@ class IdLocator {
     // The listing of directory `index`, once it has been asked for more IDs than a listing
     // costs; nothing before, or where the walk could not list it whole.
     const std::vector<FolderEntry>* listing(std::size_t index) {
+        if (dirs_[index].listing) {
+            return &*dirs_[index].listing;
+        }
         Listing& listing = listings_[index];
         if (!listing.tried && ++listing.lookups > maxIdLookupsBeforeListing) {
             listing.tried = true;
@@ -124,6 +134,10 @@ class IdLocator {
     std::vector<platform::NameMap<std::optional<std::string>>> found_;
     std::vector<Listing> listings_;
     WalkBudget budget_ = queryWalkBudget();
+    // What an ID remembered costs besides its bytes, and the bytes left for those found
+    // nowhere.
+    static constexpr std::size_t keptIdCost = 96;
+    std::size_t nonesLeft_ = maxHeldDesktopBytes;
 };
 
 // IDs in order, each once.

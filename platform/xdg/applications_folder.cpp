@@ -183,7 +183,7 @@ std::string joinPath(std::string_view directory, std::string_view name) {
 
 WalkBudget queryWalkBudget() {
     return WalkBudget{maxWalkEntries, maxDesktopBytesPerQuery, maxWalkedDesktopFiles,
-                      maxWalkedFolders};
+                      maxWalkedFolders, maxWalkedIdBytes};
 }
 
 // The length, and the bytes at the start, the middle and just before a ".desktop" suffix:
@@ -304,10 +304,12 @@ std::vector<FolderEntry> desktopFilesBelow(const std::string& folder, WalkBudget
     const bool ended = walk(
         folder, nullptr, budget, nullptr, true, [&opened](const struct stat&) { opened = true; },
         [&files, &budget](std::string_view prefix, std::string_view name, const std::string& in) {
-            // No more are kept than may be read.
-            if (files.size() >= budget.desktopFiles) {
+            // No more are kept than may be read, nor more of their IDs than the walks may hold.
+            if (files.size() >= budget.desktopFiles ||
+                prefix.size() + name.size() > budget.idBytes) {
                 return false;
             }
+            budget.idBytes -= prefix.size() + name.size();
             std::string id;
             id.reserve(prefix.size() + name.size());
             id.append(prefix).append(name);

@@ -28,6 +28,7 @@ struct WalkBudget {
     std::size_t desktopBytes;
     std::size_t desktopFiles = maxWalkedDesktopFiles;
     std::size_t folders = maxWalkedFolders;
+    std::size_t idBytes = maxWalkedIdBytes;
 };
 WalkBudget queryWalkBudget();
 

@@ -93,7 +93,9 @@ void readOwnApplications(DesktopFileDir& dir, const Reading& reading) {
     std::vector<std::string> order;
     // The canonical name of each wanted name as files write it, asked of the database once.
     platform::NameMap<std::string> canonical;
-    for (FolderEntry& file : desktopFilesBelow(dir.path, budget)) {
+    bool complete = false;
+    std::vector<FolderEntry> files = desktopFilesBelow(dir.path, budget, &complete);
+    for (const FolderEntry& file : files) {
         if (budget.desktopBytes == 0 || budget.desktopFiles == 0 || !store.takeRead()) {
             break;
         }
@@ -147,8 +149,11 @@ void readOwnApplications(DesktopFileDir& dir, const Reading& reading) {
             if (entry) {
                 store.remember(path, decodeDesktopEntry(*entry, false));
             }
-            dir.walkedFiles.try_emplace(std::move(file.id), std::move(path));
+            dir.walkedFiles.try_emplace(file.id, std::move(path));
         }
+    }
+    if (complete) {
+        dir.listing = std::move(files);
     }
     // One line per type, as the cache would give it.
     for (const std::string& type : order) {

@@ -53,6 +53,9 @@ struct DesktopFileDir {
     // Where the folder was read from its desktop files, the file of each ID that claims a type
     // asked about, as the walk found it: those IDs need no look-up.
     platform::NameMap<std::optional<std::string>> walkedFiles;
+    // Where such a folder was listed whole, every desktop file in it by ID, as
+    // desktopFilesBelow gives them: an ID not among them is not there.
+    std::optional<std::vector<FolderEntry>> listing;
     // Unaliased type to what the directory says of it; only the types asked about.
     platform::NameMap<TypeTweaks> tweaks;
 };

@@ -48,16 +48,17 @@ bool DesktopFileStore::takeRead() {
 
 DesktopFileStore::Known& DesktopFileStore::known(const std::string& path) {
     const auto [found, added] = files_.try_emplace(path);
-    if (added) {
-        Known& file = found->second;
+    if (!added) {
+        return found->second;
+    }
+    Known& file = found->second;
+    if (readsLeft_ == 0) {
+        // Past the reads a query may make, a file still stands where it is, unread.
         struct stat info {};
-        if (readsLeft_ == 0) {
-            // Past the reads a query may make, a file still stands where it is, unread.
-            file.exists = ::lstat(path.c_str(), &info) == 0;
-            return file;
-        }
+        file.exists = ::lstat(path.c_str(), &info) == 0;
+    } else {
         bool missing = false;
-        hold(file, path, readDesktopFile(path, locales_, false, &missing));
+        hold(file, readDesktopFile(path, locales_, false, &missing));
         // Only a file that is there counts: looking for an ID's file tries many paths.
         if (!missing) {
             --readsLeft_;
@@ -66,7 +67,17 @@ DesktopFileStore::Known& DesktopFileStore::known(const std::string& path) {
         // it can be read: a link to nowhere, a folder, no permission.
         file.exists = !missing;
     }
-    return found->second;
+    // A path with nothing there is remembered while the store has room for it, so that it is
+    // not looked up again; past that, looking up a hostile list's IDs in every place they may
+    // stand would hold a path for each.
+    const std::size_t cost = path.size() + pathCost;
+    if (!file.exists && cost > heldBytesLeft_) {
+        unremembered_ = std::move(file);
+        files_.erase(found);
+        return unremembered_;
+    }
+    heldBytesLeft_ -= std::min(heldBytesLeft_, cost);
+    return file;
 }
 
 bool DesktopFileStore::exists(const std::string& path) {
@@ -77,7 +88,7 @@ const DesktopEntry* DesktopFileStore::entry(const std::string& path) {
     Known& file = known(path);
     if (file.dropped && takeRead()) {
         file.dropped = false;
-        hold(file, path, readDesktopFile(path, locales_, false));
+        hold(file, readDesktopFile(path, locales_, false));
     }
     return file.entry ? &*file.entry : nullptr;
 }
@@ -116,26 +127,35 @@ bool DesktopFileStore::programFound(std::string_view program,
     std::string key(workingDirectory.value_or(std::string_view()));
     key += '\0';
     key += program;
-    const auto [found, added] = programs_.try_emplace(std::move(key), false);
-    if (added) {
-        found->second = programExists(program, searchPath_, workingDirectory);
+    const auto known = programs_.find(key);
+    if (known != programs_.end()) {
+        return known->second;
     }
-    return found->second;
+    const bool exists = programExists(program, searchPath_, workingDirectory);
+    // Remembered while the store has room, as the paths are.
+    if (key.size() + pathCost <= heldBytesLeft_) {
+        heldBytesLeft_ -= key.size() + pathCost;
+        programs_.emplace(std::move(key), exists);
+    }
+    return exists;
 }
 
 void DesktopFileStore::remember(const std::string& path, DesktopEntry entry) {
-    Known& file = files_.try_emplace(path).first->second;
+    const auto [found, added] = files_.try_emplace(path);
+    if (added) {
+        heldBytesLeft_ -= std::min(heldBytesLeft_, path.size() + pathCost);
+    }
+    Known& file = found->second;
     file.exists = true;
     release(file);
-    hold(file, path, std::move(entry));
+    hold(file, std::move(entry));
 }
 
-void DesktopFileStore::hold(Known& file, const std::string& path,
-                            std::optional<DesktopEntry> entry) {
+void DesktopFileStore::hold(Known& file, std::optional<DesktopEntry> entry) {
     if (!entry) {
         return;
     }
-    const std::size_t size = textSize(*entry) + path.size();
+    const std::size_t size = textSize(*entry);
     // Past what the store may hold, a file stands where it is, unread, as past the reads.
     if (size > heldBytesLeft_) {
         return;

@@ -52,7 +52,7 @@ class DesktopFileStore {
     Known& known(const std::string& path);
     // Keeps `entry` for the file where the store has room for it; otherwise the file stands
     // unread.
-    void hold(Known& file, const std::string& path, std::optional<DesktopEntry> entry);
+    void hold(Known& file, std::optional<DesktopEntry> entry);
     void release(Known& file);
     bool programFound(std::string_view program, std::optional<std::string_view> workingDirectory);
 
@@ -60,6 +60,10 @@ class DesktopFileStore {
     std::string searchPath_;
     std::size_t readsLeft_;
     std::size_t heldBytesLeft_ = maxHeldDesktopBytes;
+    // What a path known costs besides its bytes: the node of the map that holds it.
+    static constexpr std::size_t pathCost = 96;
+    // The answer for a path past what the store may remember, until the next such path.
+    Known unremembered_;
     platform::NameMap<Known> files_;
     // Many applications start the same program, which is looked for once; by working
     // directory, a NUL, and program.

@@ -25,6 +25,10 @@ inline constexpr std::size_t maxWalkEntries = 50000;
 // system has not cached it, 20 to 90 microseconds measured on a file system freshly mounted,
 // so that a tree of 50,000 empty folders, or a link to /, costs at most a tenth of a second.
 inline constexpr std::size_t maxWalkedFolders = 1000;
+// Bytes of the desktop-file IDs the walks of one query keep in their listings of folders:
+// 24,000 files of 40-byte IDs take under 1 MiB, while IDs of folders eight levels deep with
+// names of 255 bytes could take 2 KiB each.
+inline constexpr std::size_t maxWalkedIdBytes = std::size_t{4} << 20U;
 // Bytes of desktop files read over one query where folders are read without their caches.
 inline constexpr std::size_t maxDesktopBytesPerQuery = std::size_t{64} << 20U;
 // Desktop files one query reads, by its walks and to judge the applications that lists and

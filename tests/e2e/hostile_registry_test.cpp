@@ -261,6 +261,31 @@ TEST_F(EndToEndHostileRegistry, TwentyThousandEmptyFoldersAreNotAllOpened) {
     EXPECT_EQ(result.out, listing({{editor, "Editor"}, {other, "Other"}}));
 }
 
+// A list of 2,000 long IDs that are nowhere, where 200 data folders of long names have no cache:
+// each ID is looked for in each folder, and each folder answers from the listing its reading
+// made, so that the query neither holds a path for each look-up nor makes 400,000 of them.
+TEST_F(EndToEndHostileRegistry, LongIdsThatAreNowhereInManyFoldersCostNoLookUpEach) {
+    std::string dataDirs = environment["XDG_DATA_DIRS"];
+    const std::string longName(150, 'd');
+    for (std::size_t dir = 0; dir < 200; ++dir) {
+        const std::string data = xdg.tree.mkdir(numbered("data%03zu/", dir) + longName);
+        xdg.tree.mkdir(data + "/applications");
+        dataDirs = data + ":" + dataDirs;
+    }
+    environment["XDG_DATA_DIRS"] = dataDirs;
+    std::string ids;
+    for (std::size_t id = 0; id < 2000; ++id) {
+        ids += "org.example." + std::string(150, 'x') + numbered("%05zu.desktop;", id);
+    }
+    xdg.writeList(xdg.configHome, "mimeapps.list",
+                  "[Added Associations]\ntext/plain=" + ids + "\n");
+
+    const RunResult result = orvane();
+
+    EXPECT_EQ(result.exitStatus, 0) << result;
+    EXPECT_EQ(result.out, listing({{editor, "Editor"}, {other, "Other"}}));
+}
+
 // The paths of a listing, in order.
 std::vector<std::string> listedPaths(const std::string& out) {
     std::vector<std::string> paths;
