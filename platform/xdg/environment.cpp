@@ -9,8 +9,11 @@
 #include "platform/xdg/registry_limits.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#if ORVANE_USERS_THROUGH_NSS
 #include <pwd.h>
+#endif
 #include <unistd.h>
 
 namespace orvane::xdg {
@@ -55,13 +58,23 @@ class UniqueList {
     platform::NameSet seen_;
 };
 
+// A password file of many thousands of users is a few megabytes.
+constexpr std::size_t maxPasswordFileSize = std::size_t{16} << 20U;
+
+// HOME, else the home directory the user database gives the user, as the desktop's
+// g_get_home_dir finds it.
 std::string homeDirectory(const GetEnv& getenv) {
     const std::string_view home = valueOf(getenv, "HOME");
     if (!home.empty()) {
         return std::string(home);
     }
+#if ORVANE_USERS_THROUGH_NSS
     const struct passwd* entry = ::getpwuid(::getuid());
     return entry != nullptr && entry->pw_dir != nullptr ? entry->pw_dir : "";
+#else
+    const std::optional<FileText> passwd = readSmallFile("/etc/passwd", maxPasswordFileSize);
+    return passwd ? homeInPasswordFile(passwd->view(), ::getuid()).value_or("") : "";
+#endif
 }
 
 // The user's directory from `variable`, else `fallback` (two components) below the home
@@ -111,6 +124,42 @@ std::string_view localeList(const GetEnv& getenv) {
 }
 
 } // namespace
+
+std::optional<std::string> homeInPasswordFile(std::string_view text, uid_t uid) {
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        // name:password:uid:gid:gecos:home:shell
+        std::array<std::string_view, 7> fields{};
+        std::size_t count = 0;
+        for (; count < fields.size(); ++count) {
+            const std::size_t colon = line.find(':');
+            fields[count] = line.substr(0, colon);
+            if (colon == std::string_view::npos) {
+                ++count;
+                break;
+            }
+            line.remove_prefix(colon + 1);
+        }
+        const std::string_view id = fields[2];
+        if (count < 6 || id.empty() ||
+            !std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            continue;
+        }
+        uid_t value = 0;
+        bool overflow = false;
+        for (const char c : id) {
+            const uid_t next = value * 10 + static_cast<uid_t>(c - '0');
+            overflow = overflow || next / 10 != value;
+            value = next;
+        }
+        if (!overflow && value == uid) {
+            return std::string(fields[5]);
+        }
+    }
+    return std::nullopt;
+}
 
 Environment readEnvironment(const GetEnv& getenv, std::string_view localeAliases) {
     Environment environment;

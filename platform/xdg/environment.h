@@ -1,8 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <vector>
 
 namespace orvane::xdg {
@@ -33,5 +35,11 @@ inline constexpr const char* localeAliasPath = "/usr/share/locale/locale.alias";
 Environment readEnvironment(const GetEnv& getenv, std::string_view localeAliases = {});
 // The process's own environment and the system's locale.alias.
 Environment readProcessEnvironment();
+
+// The home directory of user `uid` in the text of /etc/passwd, from the first line that
+// names the user; nothing where none does. Where HOME is unset, a statically linked tool
+// reads the file itself, as the C library's lookup through its shared modules cannot be
+// loaded safely into it.
+std::optional<std::string> homeInPasswordFile(std::string_view text, uid_t uid);
 
 } // namespace orvane::xdg

@@ -75,6 +75,20 @@ TEST_F(EndToEndCommandLine, ANonexistentPathGivesTheEmptyListing) {
     EXPECT_EQ(result.err, "");
 }
 
+// Without HOME the tool finds the user's home in the user database, as the built tool does
+// it (a statically linked one reads /etc/passwd itself), and answers as with it.
+TEST_F(EndToEndCommandLine, WithoutHomeTheListingIsTheSame) {
+    const std::string file = xdg.tree.write("notes.txt", "some notes\n");
+    Environment environment = xdg.environment();
+    environment.erase("HOME");
+
+    const RunResult result = run(ORVANE_BINARY, {file}, environment);
+
+    EXPECT_EQ(result.exitStatus, 0) << result;
+    EXPECT_EQ(result.out, listing({{editor, "Editor"}}));
+    EXPECT_EQ(result.err, "");
+}
+
 TEST_F(EndToEndCommandLine, ARelativePathIsTakenFromTheWorkingDirectory) {
     xdg.tree.write("notes.txt", "some notes\n");
 

@@ -7,10 +7,14 @@
 # ORVANE_GLIB_REFERENCE_LIBDIR.
 
 # The sources stand in shared/ beside the repository; a git worktree one level further down
-# finds them one level further up.
+# finds them one level further up. The environment variable of the same name, or the cache
+# variable (-DORVANE_REFERENCE_SOURCES=...), names another folder.
 set(default_sources "${CMAKE_SOURCE_DIR}/../shared/reference")
 if(NOT EXISTS "${default_sources}" AND EXISTS "${CMAKE_SOURCE_DIR}/../../shared/reference")
   set(default_sources "${CMAKE_SOURCE_DIR}/../../shared/reference")
+endif()
+if(DEFINED ENV{ORVANE_REFERENCE_SOURCES} AND NOT "$ENV{ORVANE_REFERENCE_SOURCES}" STREQUAL "")
+  set(default_sources "$ENV{ORVANE_REFERENCE_SOURCES}")
 endif()
 set(ORVANE_REFERENCE_SOURCES "${default_sources}"
     CACHE PATH "Folder holding glib-2.86.5.tar.xz and meson-1.9.2.tar.xz")
@@ -22,6 +26,9 @@ set(ORVANE_REFERENCE_JOBS "0" CACHE STRING "Parallel jobs of the GLib build (0: 
 
 set(glib_version 2.86.5)
 set(meson_version 1.9.2)
+# The SHA-256 of each release tarball, so that a damaged or altered one is refused.
+set(glib_sha256 3177ec402ba7b852c1ef27fc82c1cc6a67dac397fad89df38cbcb9e4d3b3e9b7)
+set(meson_sha256 ed90df594269ffacae73811fc6ab7f2b32151208ec8074b6e18fe4fa2afae46a)
 
 if(ORVANE_GLIB_REFERENCE_PREFIX)
   set(glib_prefix "${ORVANE_GLIB_REFERENCE_PREFIX}")
@@ -34,10 +41,16 @@ if(ORVANE_GLIB_REFERENCE_PREFIX)
 else()
   set(glib_tarball "${ORVANE_REFERENCE_SOURCES}/glib-${glib_version}.tar.xz")
   set(meson_tarball "${ORVANE_REFERENCE_SOURCES}/meson-${meson_version}.tar.xz")
-  foreach(tarball IN ITEMS "${glib_tarball}" "${meson_tarball}")
+  foreach(name IN ITEMS glib meson)
+    set(tarball "${${name}_tarball}")
     if(NOT EXISTS "${tarball}")
       message(FATAL_ERROR "${tarball} is missing: set ORVANE_REFERENCE_SOURCES to the folder "
                           "that holds it, or configure with -DORVANE_REFERENCE_TESTS=OFF")
+    endif()
+    file(SHA256 "${tarball}" actual_sha256)
+    if(NOT actual_sha256 STREQUAL ${name}_sha256)
+      message(FATAL_ERROR "${tarball} is not the release it should be: its SHA-256 is "
+                          "${actual_sha256}, not ${${name}_sha256}")
     endif()
   endforeach()
   find_program(ORVANE_NINJA ninja REQUIRED)
@@ -58,6 +71,7 @@ else()
   include(ExternalProject)
   ExternalProject_Add(meson_reference
     URL "${meson_tarball}"
+    URL_HASH SHA256=${meson_sha256}
     PREFIX "${glib_root}/meson-work"
     SOURCE_DIR "${meson_source}"
     CONFIGURE_COMMAND ""
@@ -67,6 +81,7 @@ else()
 
   ExternalProject_Add(glib_reference_build
     URL "${glib_tarball}"
+    URL_HASH SHA256=${glib_sha256}
     PREFIX "${glib_root}/work"
     SOURCE_DIR "${glib_root}/glib-${glib_version}"
     BINARY_DIR "${glib_root}/build"

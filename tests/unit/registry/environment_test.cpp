@@ -138,5 +138,22 @@ TEST(Environment, ShowThatTheLanguageListIsCapped) {
     EXPECT_EQ(readFrom({{"LANGUAGE", many}}).languages.size(), 2 * maxLanguages + 1);
 }
 
+// Where HOME is unset, a statically linked tool finds the user's home in /etc/passwd itself,
+// as the C library's own file lookup does: the first line of the user's number.
+TEST(HomeInPasswordFile, IsTheSixthFieldOfTheFirstLineOfTheUsersNumber) {
+    const std::string_view passwd = "root:x:0:0:root:/root:/bin/bash\n"
+                                    "# not a user\n"
+                                    "short:x:1000\n"
+                                    "big:x:99999999999999999999999:0::/big:/bin/sh\n"
+                                    "ann:x:1000:1000:Ann,,,:/home/ann:/bin/bash\n"
+                                    "again:x:1000:1000::/home/again:/bin/sh\n"
+                                    "nologin:x:65534:65534:nobody:/nonexistent:/usr/sbin/nologin";
+    EXPECT_EQ(homeInPasswordFile(passwd, 0), "/root");
+    EXPECT_EQ(homeInPasswordFile(passwd, 1000), "/home/ann");
+    EXPECT_EQ(homeInPasswordFile(passwd, 65534), "/nonexistent") << "a last line without its end";
+    EXPECT_EQ(homeInPasswordFile(passwd, 4242), std::nullopt);
+    EXPECT_EQ(homeInPasswordFile("", 0), std::nullopt);
+}
+
 } // namespace
 } // namespace orvane::xdg
