@@ -3,6 +3,7 @@
 #include "platform/json.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -28,6 +29,9 @@ ExitStatus writeListing(const platform::Value& value, std::FILE* out,
 }
 
 ExitStatus emit(const platform::Value& value, const platform::FileHandle& errors) {
+    // The listing is written whole, in one call: a buffer of the stream's own would first ask
+    // the system what standard output is (a stat and a terminal query) only to be bypassed.
+    (void)std::setvbuf(stdout, nullptr, _IONBF, 0);
     const ExitStatus status = writeListing(value, stdout, errors);
     if (status == exitSerialisationFailed) {
         std::exit(status);
