@@ -13,6 +13,12 @@
 #   --cache DIR       where the downloaded .deb files are kept (default: TREE/realistic/debs)
 #   --runs N          hyperfine's least number of runs of each command (default: 100)
 #   --count N         the generated registry's number of applications (default: 10000)
+#   --rounds N        rounds of the interleaved run (default: 1000)
+#
+# After the table, an interleaved run (interleave.c) times orvane on the realistic PDF and on
+# the generated registry with its cache, the limit program and the replay of that PDF query
+# (system_work.py, from an strace of it), the floor and the reference: one run of each in
+# turn, the order rotated each round, pinned to one CPU and then unpinned.
 #
 # Needs cmake and ninja (the presets' generator), a C++ compiler, a C compiler with the static
 # C library (libc6-dev), GIO's development files, hyperfine, valgrind, strace, GNU time
@@ -27,6 +33,7 @@ work=${TMPDIR:-/tmp}/orvane-bench
 cache_dir=""
 runs=100
 count=10000
+rounds=1000
 while (($#)); do
     case $1 in
     --build) build_dir=$2; shift 2 ;;
@@ -35,6 +42,7 @@ while (($#)); do
     --cache) cache_dir=$2; shift 2 ;;
     --runs) runs=$2; shift 2 ;;
     --count) count=$2; shift 2 ;;
+    --rounds) rounds=$2; shift 2 ;;
     -h | --help) awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "$0"; exit 0 ;;
     *) echo "unknown argument: $1" >&2; exit 2 ;;
     esac
@@ -242,4 +250,34 @@ echo
 echo "median of at least $runs runs each, the three programs of a query in one hyperfine -N run;" \
     "instructions: callgrind, user space; system calls: strace -c -f, total; peak RSS: /usr/bin/time %M, least of five"
 ((outliers)) && echo "hyperfine saw statistical outliers in $outliers of $((3 * ${#labels[@]})) commands (a busy machine)"
+
+# The interleaved run. The limit program and the replay are made from the system calls of the
+# realistic PDF query, and linked as the floor is; every program runs from a copy made here.
+use "$realistic"
+printf '%s\n' "${environment[@]}" >"$results/realistic.env"
+use "$many"
+printf '%s\n' "${environment[@]}" >"$results/many.env"
+mapfile -t environment <"$results/realistic.env"
+run "$(command -v strace)" -f -s 0 -o "$results/query.strace" "$orvane" "${files[0]}" >/dev/null
+python3 "$here/system_work.py" --limit "$results/query.strace" "$results/limit.c"
+python3 "$here/system_work.py" --replay "$results/query.strace" "$results/replay.c"
+cc -O2 -static "$results/limit.c" -o "$results/limit"
+cc -O2 -static "$results/replay.c" -o "$results/replay"
+cc -O2 "$here/interleave.c" -o "$results/interleave"
+last_cpu=$(($(nproc) - 1))
+interleaved=(-- "orvane, PDF by name" "$results/realistic.env" "$orvane" "${files[0]}"
+    -- "orvane, $apps apps, cache" "$results/many.env" "$orvane" "${files[3]}"
+    -- "limit program" - "$results/limit"
+    -- "replay of its system calls" - "$results/replay"
+    -- "floor" - "$floor"
+    -- "reference, PDF by name" "$results/realistic.env" "$reference" "${files[0]}")
+echo
+echo "interleaved, $rounds rounds, pinned to CPU $last_cpu (ratio: over orvane's PDF query):"
+"$results/interleave" --rounds "$rounds" --cpu "$last_cpu" "${interleaved[@]}"
+echo
+echo "interleaved, $rounds rounds, unpinned:"
+"$results/interleave" --rounds "$rounds" "${interleaved[@]}"
+echo "limit program: $(grep -c 'open(' "$results/limit.c") files opened, read or mapped once;" \
+    "replay: $(grep -cE '^    (fds\[[0-9]+\] = )?(open|fstat|stat|lstat|access|read|syscall|close|write|munmap)\(|^    mapped = mmap' "$results/replay.c")" \
+    "system calls of the query, less the C library's start-up"
 exit 0

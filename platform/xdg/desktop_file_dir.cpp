@@ -117,10 +117,10 @@ void readOwnApplications(DesktopFileDir& dir, const Reading& reading) {
         // asked about.
         std::vector<std::string> claimed;
         if (const std::optional<std::string_view> mimeTypes = lines->mimeTypeLine()) {
-            forEachClaimedType(*mimeTypes, [&](std::string_view listed) {
-                if (!wanted.contains(listed)) {
-                    return;
-                }
+            const auto isWanted = [&wanted](std::string_view type) {
+                return wanted.contains(type);
+            };
+            forEachClaimedType(*mimeTypes, isWanted, [&](std::string_view listed) {
                 auto known = canonical.find(listed);
                 if (known == canonical.end()) {
                     known = canonical.emplace(std::string(listed), database.unalias(listed)).first;

@@ -11,12 +11,24 @@ constexpr std::array<std::string_view, 14> knownMediaTypes{
     "application", "audio",     "chemical", "font",  "image",     "inode",  "message",
     "model",       "multipart", "text",     "video", "x-content", "x-epoc", "x-scheme-handler"};
 
-// A media type or subtype: not empty, and no control character, blank or separator.
+// The bytes a media type or subtype may not hold: control characters, the blank and the
+// separators ()<>@,;:\"/[]?=.
+constexpr std::array<bool, 256> notInToken = [] {
+    std::array<bool, 256> table{};
+    for (std::size_t c = 0; c < 0x20; ++c) {
+        table[c] = true;
+    }
+    table[0x7F] = true;
+    for (const char c : std::string_view("()<>@,;:\\\"/[]?= ")) {
+        table[static_cast<unsigned char>(c)] = true;
+    }
+    return table;
+}();
+
+// A media type or subtype: not empty, and no byte of the table above.
 bool isToken(std::string_view part) {
-    constexpr std::string_view separators = "()<>@,;:\\\"/[]?= ";
-    return !part.empty() && std::none_of(part.begin(), part.end(), [&](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte < 0x20 || byte == 0x7F || separators.find(c) != std::string_view::npos;
+    return !part.empty() && std::none_of(part.begin(), part.end(), [](char c) {
+        return notInToken[static_cast<unsigned char>(c)];
     });
 }
 

@@ -13,14 +13,17 @@ namespace orvane::xdg {
 bool isIndexedMimeType(std::string_view type);
 
 // Calls `each` with every type a MimeType value claims, as update-desktop-database indexes
-// it: each element with its trailing blanks cut, those that are no type left out, spelt as
-// written (neither folded nor unaliased). False, without a call, where the value is no list.
-template <typename Each> bool forEachClaimedType(std::string_view mimeTypeLine, Each&& each) {
-    return forEachListElement(mimeTypeLine, [&each](std::string_view element) {
+// it, of those that `wanted` accepts: each element with its trailing blanks cut, those that
+// are no type left out, spelt as written (neither folded nor unaliased). `wanted` is asked
+// first, as most elements of most files name no type a query asks about. False, without a
+// call, where the value is no list.
+template <typename Wanted, typename Each>
+bool forEachClaimedType(std::string_view mimeTypeLine, Wanted&& wanted, Each&& each) {
+    return forEachListElement(mimeTypeLine, [&wanted, &each](std::string_view element) {
         while (!element.empty() && isKeyFileSpace(element.back())) {
             element.remove_suffix(1);
         }
-        if (isIndexedMimeType(element)) {
+        if (wanted(element) && isIndexedMimeType(element)) {
             each(element);
         }
     });

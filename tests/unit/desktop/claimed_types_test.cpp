@@ -9,8 +9,9 @@ namespace {
 
 std::vector<std::string> claimed(std::string_view line) {
     std::vector<std::string> types;
-    const bool isList =
-        forEachClaimedType(line, [&](std::string_view type) { types.emplace_back(type); });
+    const bool isList = forEachClaimedType(
+        line, [](std::string_view) { return true; },
+        [&](std::string_view type) { types.emplace_back(type); });
     if (!isList) {
         types.emplace_back("(no list)");
     }
