@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Writes a registry of many generated applications into an empty directory.
 
-    many_applications.py DIR [--count N] [--seed S] [--mime DIR]
+    many_applications.py DIR [--count N] [--seed S] [--mime DIR] [--flat]
 
 The same arguments and MIME database give the same files, byte for byte. The tree:
 - usr/share/applications: N desktop files (default 10,000), a few dozen of them in vendor
-  subfolders (kde4/, wine/Programs/), so that some desktop-file IDs hold a dash for a folder.
+  subfolders (kde4/, wine/Programs/), so that some desktop-file IDs hold a dash for a folder;
+  with --flat, all of them in the folder itself, named by those IDs.
   Each has a dozen Name[locale] and Comment[locale] lines, GenericName, Icon, Categories,
   Keywords and a few MimeType entries; about a third have a [Desktop Action] group after the
   [Desktop Entry] one, some are NoDisplay, a few Hidden, some have a TryExec.
@@ -207,6 +208,15 @@ def generate(count, seed, mime_dir):
     return applications
 
 
+def flatten(applications):
+    """Puts each application of a subfolder in the folder itself, under the same ID."""
+    for application in applications:
+        if application.folder:
+            application.file = application.folder.replace("/", "-") + "-" + application.file
+            application.folder = ""
+    return applications
+
+
 def write_tree(root, applications):
     apps_dir = os.path.join(root, "usr", "share", "applications")
     bin_dir = os.path.join(root, "bin")
@@ -263,10 +273,12 @@ def main():
     parser.add_argument("--count", type=int, default=10000)
     parser.add_argument("--seed", type=int, default=7)
     parser.add_argument("--mime", default="/usr/share/mime", help="the MIME database to draw from")
+    parser.add_argument("--flat", action="store_true", help="no subfolder: every file in the folder")
     args = parser.parse_args()
     if os.path.exists(args.dir) and os.listdir(args.dir):
         sys.exit(f"{args.dir} is not empty")
-    write_tree(args.dir, generate(args.count, args.seed, args.mime))
+    applications = generate(args.count, args.seed, args.mime)
+    write_tree(args.dir, flatten(applications) if args.flat else applications)
 
 
 if __name__ == "__main__":

@@ -102,14 +102,19 @@ generated() {
         fi
         rm -rf "$dir"
     fi
-    python3 "$here/many_applications.py" "$dir" --count "$count"
+    python3 "$here/many_applications.py" "$dir" --count "$count" "${@:2}"
     touch "$dir/$marker"
     cp -a /usr/share/mime "$dir/usr/share/mime"
 }
 many=$work/apps-$count
+many_flat=$work/apps-$count-flat
 many_uncached=$work/apps-$count-no-cache
 generated "$many"
 update-desktop-database "$many/usr/share/applications" 2>/dev/null
+# The same applications with no subfolder: the folder's link count then shows that no folder
+# below it can make its cache stale, and the query reads none of its entries.
+generated "$many_flat" --flat
+update-desktop-database "$many_flat/usr/share/applications" 2>/dev/null
 generated "$many_uncached"
 
 results=$(mktemp -d "${TMPDIR:-/tmp}/orvane-bench.XXXXXX")
@@ -134,15 +139,18 @@ cp "$floor_built" "$floor"
 samples=$realistic/samples
 # shellcheck disable=SC2016 # a Python program
 apps=$(python3 -c 'import sys; print(f"{int(sys.argv[1]):,}")' "$count")
-labels=("PDF by name" "PDF by content" "directory" "$apps apps, cache" "$apps apps, no cache")
-registries=("$realistic" "$realistic" "$realistic" "$many" "$many_uncached")
+labels=("PDF by name" "PDF by content" "directory" "$apps apps, cache" "$apps apps, no cache"
+    "$apps apps in one folder, cache" "shell script by content")
+registries=("$realistic" "$realistic" "$realistic" "$many" "$many_uncached" "$many_flat"
+    "$realistic")
 files=("$samples/document.pdf" "$samples/pdf-no-extension" "$samples/folder"
-    "$samples/document.pdf" "$samples/document.pdf")
+    "$samples/document.pdf" "$samples/document.pdf" "$samples/document.pdf"
+    "$samples/script-no-extension")
 # GIO finds the applications of a type only through mimeinfo.cache, so without it the
 # reference lists no more than the association lists name; orvane reads such a folder's
 # desktop files, and its answer is compared with the reference's on the cached copy instead
 # (the query of this index), paths mapped.
-compare_with=("" "" "" "" 3)
+compare_with=("" "" "" "" 3 "" "")
 
 # Each measurement runs in the registry's hermetic environment (set by `use`).
 environment=()
@@ -255,7 +263,7 @@ echo "median of at least $runs runs each, the three programs of a query in one h
 # realistic PDF query, and linked as the floor is; every program runs from a copy made here.
 use "$realistic"
 printf '%s\n' "${environment[@]}" >"$results/realistic.env"
-use "$many"
+use "$many_flat"
 printf '%s\n' "${environment[@]}" >"$results/many.env"
 mapfile -t environment <"$results/realistic.env"
 run "$(command -v strace)" -f -s 0 -o "$results/query.strace" "$orvane" "${files[0]}" >/dev/null
@@ -266,7 +274,7 @@ cc -O2 -static "$results/replay.c" -o "$results/replay"
 cc -O2 "$here/interleave.c" -o "$results/interleave"
 last_cpu=$(($(nproc) - 1))
 interleaved=(-- "orvane, PDF by name" "$results/realistic.env" "$orvane" "${files[0]}"
-    -- "orvane, $apps apps, cache" "$results/many.env" "$orvane" "${files[3]}"
+    -- "orvane, $apps apps in one folder" "$results/many.env" "$orvane" "${files[5]}"
     -- "limit program" - "$results/limit"
     -- "replay of its system calls" - "$results/replay"
     -- "floor" - "$floor"

@@ -14,6 +14,8 @@ namespace {
 
 // The first buffer where the file's size says nothing (files under /sys claim a page).
 constexpr std::size_t firstBuffer = 4096;
+// The first buffer where the size was not asked for: larger than nearly every desktop file.
+constexpr std::size_t unsizedBuffer = 64 * 1024;
 
 // Opens without touching the access time where the caller owns the file, as the desktop's
 // own sniffing does.
@@ -64,6 +66,45 @@ ReadBytes readUpTo(int fd, std::size_t claimed, std::size_t limit) {
     return read;
 }
 
+// The buffer that reads of unknown size share while no text holds it: a desktop file read
+// into memory of its own size would cost an allocation of that size each time.
+std::unique_ptr<char[]> sharedBuffer;
+
+// The whole of the open file `fd`, up to `limit` bytes, whose size was not asked for: read
+// into the shared buffer, where a read that gives less than the room it had ends the file; a
+// file larger than the buffer is read on as readUpTo reads one that claims nothing.
+std::optional<FileText> readUnsized(int fd, std::size_t limit) {
+    std::unique_ptr<char[]> buffer = sharedBuffer
+                                         ? std::move(sharedBuffer)
+                                         : std::make_unique_for_overwrite<char[]>(unsizedBuffer);
+    const std::size_t room = std::min(limit, unsizedBuffer);
+    ssize_t got = 0;
+    do {
+        got = ::read(fd, buffer.get(), room);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) {
+        sharedBuffer = std::move(buffer);
+        return std::nullopt;
+    }
+    const auto filled = static_cast<std::size_t>(got);
+    if (filled < room) {
+        return FileText(std::move(buffer), filled, true);
+    }
+    ReadBytes rest{.data = nullptr, .filled = 0, .failed = false};
+    if (room < limit) {
+        rest = readUpTo(fd, 0, limit - filled);
+    }
+    if (rest.failed || filled + rest.filled >= limit) {
+        sharedBuffer = std::move(buffer);
+        return std::nullopt;
+    }
+    auto whole = std::make_unique_for_overwrite<char[]>(filled + rest.filled);
+    std::copy(buffer.get(), buffer.get() + filled, whole.get());
+    std::copy(rest.data.get(), rest.data.get() + rest.filled, whole.get() + filled);
+    sharedBuffer = std::move(buffer);
+    return FileText(std::move(whole), filled + rest.filled);
+}
+
 std::size_t claimedSize(const struct stat& status) {
     return static_cast<std::size_t>(std::max<off_t>(status.st_size, 0));
 }
@@ -82,8 +123,19 @@ std::optional<FileText> readWhole(const std::string& path, std::size_t maxSize, 
         }
     }
     const Descriptor file(fd);
+    if (file.get() < 0) {
+        return std::nullopt;
+    }
+    // Where neither a check nor a mapping needs the file's status, none is asked for: read
+    // whole into a buffer as large as most such files, a regular file ends where a read gives
+    // less than was asked. What is no regular file reads as what it gives without blocking
+    // (a FIFO with no writer: nothing; a folder: an error; a device: up to the cap), which
+    // parses as no desktop file or list either.
+    if (!check && mapFrom == std::numeric_limits<std::size_t>::max()) {
+        return readUnsized(file.get(), maxSize + 1);
+    }
     struct stat status {};
-    if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+    if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
         (check && !check(status))) {
         return std::nullopt;
     }
@@ -106,6 +158,28 @@ std::optional<FileText> readWhole(const std::string& path, std::size_t maxSize, 
 }
 
 } // namespace
+
+void FileText::giveBack() {
+    if (reused_ && !sharedBuffer) {
+        sharedBuffer = std::move(data_);
+    }
+    reused_ = false;
+}
+
+FileText& FileText::operator=(FileText&& other) noexcept {
+    if (this != &other) {
+        giveBack();
+        data_ = std::move(other.data_);
+        mapped_ = std::move(other.mapped_);
+        view_ = other.view_;
+        reused_ = std::exchange(other.reused_, false);
+    }
+    return *this;
+}
+
+FileText::~FileText() {
+    giveBack();
+}
 
 std::optional<std::vector<std::byte>> readFilePrefix(const std::string& path, std::size_t limit) {
     const Descriptor file(openForReading(path));

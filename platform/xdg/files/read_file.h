@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 namespace orvane::xdg {
@@ -21,22 +22,35 @@ std::optional<std::vector<std::byte>> readFilePrefix(const std::string& path, st
 // The bytes of a whole file: read into memory of their own, or mapped.
 class FileText {
   public:
-    FileText(std::unique_ptr<char[]> data, std::size_t size)
-        : data_(std::move(data)), view_(data_.get(), size) {}
+    // `reused`: the memory is the one buffer that reads of unknown size share, handed back
+    // for the next read when the text goes.
+    FileText(std::unique_ptr<char[]> data, std::size_t size, bool reused = false)
+        : data_(std::move(data)), view_(data_.get(), size), reused_(reused) {}
     explicit FileText(MappedFile mapped)
         : mapped_(std::move(mapped)),
           view_(reinterpret_cast<const char*>(mapped_->bytes().data()), mapped_->bytes().size()) {}
+    FileText(FileText&& other) noexcept
+        : data_(std::move(other.data_)), mapped_(std::move(other.mapped_)), view_(other.view_),
+          reused_(std::exchange(other.reused_, false)) {}
+    FileText& operator=(FileText&& other) noexcept;
+    FileText(const FileText&) = delete;
+    FileText& operator=(const FileText&) = delete;
+    ~FileText();
     [[nodiscard]] std::string_view view() const { return view_; }
 
   private:
     std::unique_ptr<char[]> data_;
     std::optional<MappedFile> mapped_;
     std::string_view view_;
+    bool reused_ = false;
+    // Hands the shared buffer back, where this text holds it.
+    void giveBack();
 };
 
-// The whole of a small regular file, read as readFilePrefix reads it; nothing where it
-// cannot be read or is larger than `maxSize`. Such a file counts as absent, so no reason is
-// kept, but for whether no entry at all stands at the path, where `missing` asks: a link
+// The whole of a small file, read as readFilePrefix reads it but without asking what it is
+// unless `check` needs to (a FIFO with no writer reads as empty, a folder not at all);
+// nothing where it cannot be read or is larger than `maxSize`. Such a file counts as absent, so no
+// reason is kept, but for whether no entry at all stands at the path, where `missing` asks: a link
 // whose target is missing, a folder or a FIFO is an entry that cannot be read.
 // `check`, where given, is asked about the file once it is open and before it is read, and
 // a false answer makes it count as absent: what it looks at is then the file read.

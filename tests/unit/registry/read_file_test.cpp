@@ -61,6 +61,51 @@ TEST(ReadOrMapFile, TheCheckAndTheFileKindCountBeforeAnythingIsMapped) {
     EXPECT_FALSE(readOrMapFile(tree.path("missing"), cap, 0));
 }
 
+// A small file is read without a question of what it is: its size is learnt from the reads,
+// about the shared buffer's 64 KiB and about the cap alike, and what is no regular file reads
+// as what it gives without blocking.
+TEST(ReadSmallFile, GivesTheFileWholeUpToTheCapWithoutAskingItsSize) {
+    constexpr std::size_t buffer = 64 * 1024;
+    constexpr std::size_t smallCap = 3 * buffer;
+    const std::vector<ReadCase> cases = {
+        {"An empty file is read.", 0, true},
+        {"A one-byte file is read.", 1, true},
+        {"A file just short of the buffer is read.", buffer - 1, true},
+        {"A file of the buffer's size is read.", buffer, true},
+        {"A file just past the buffer is read.", buffer + 1, true},
+        {"A file of the cap's size is read.", smallCap, true},
+        {"A file over the cap is not.", smallCap + 1, false},
+    };
+    const TempTree tree;
+    for (const ReadCase& c : cases) {
+        SCOPED_TRACE(c.says);
+        std::string contents(c.size, 'x');
+        for (std::size_t i = 0; i < contents.size(); i += 89) {
+            contents[i] = static_cast<char>('a' + i % 26);
+        }
+        const std::string path = tree.write("small-" + std::to_string(c.size), contents);
+        const std::optional<FileText> text = readSmallFile(path, smallCap);
+        ASSERT_EQ(text.has_value(), c.given);
+        if (text) {
+            EXPECT_EQ(text->view(), contents);
+        }
+    }
+    // Two texts held at once each keep their own bytes.
+    const std::optional<FileText> first = readSmallFile(tree.write("one", "first\n"), smallCap);
+    const std::optional<FileText> second = readSmallFile(tree.write("two", "second\n"), smallCap);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->view(), "first\n");
+    EXPECT_EQ(second->view(), "second\n");
+
+    const std::optional<FileText> fifo = readSmallFile(tree.mkfifo("fifo"), smallCap);
+    ASSERT_TRUE(fifo) << "a FIFO with no writer gives nothing, and does not block";
+    EXPECT_EQ(fifo->view(), "");
+    EXPECT_FALSE(readSmallFile(tree.mkdir("folder"), smallCap));
+    bool missing = false;
+    EXPECT_FALSE(readSmallFile(tree.path("missing"), smallCap, &missing));
+    EXPECT_TRUE(missing);
+}
+
 // Another program may cut a list short while a query holds it mapped: the text then reads as
 // zeros where the file shrank, as a changed file, and the query goes on.
 TEST(ReadOrMapFile, AMappedFileCutShortReadsAsZerosWhereItShrank) {
