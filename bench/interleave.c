@@ -23,21 +23,21 @@
 enum { maxPrograms = 16, maxVariables = 256, maxLine = 65536 };
 
 struct program {
-    const char *name;
-    char **argv;
-    char *env[maxVariables + 1];
-    double *micros;
+    const char* name;
+    char** argv;
+    char* env[maxVariables + 1];
+    double* micros;
 };
 
-static void die(const char *what) {
+static void die(const char* what) {
     fprintf(stderr, "interleave: %s: %s\n", what, strerror(errno));
     exit(2);
 }
 
-static void readEnvironment(const char *file, char **env) {
+static void readEnvironment(const char* file, char** env) {
     size_t count = 0;
     if (strcmp(file, "-") != 0) {
-        FILE *in = fopen(file, "r");
+        FILE* in = fopen(file, "r");
         if (in == NULL) {
             die(file);
         }
@@ -53,7 +53,7 @@ static void readEnvironment(const char *file, char **env) {
     env[count] = NULL;
 }
 
-static double runOnce(const struct program *p, int devnull) {
+static double runOnce(const struct program* p, int devnull) {
     struct timespec start, end;
     clock_gettime(CLOCK_MONOTONIC, &start);
     const pid_t child = fork();
@@ -80,16 +80,16 @@ static double runOnce(const struct program *p, int devnull) {
     return (double)(end.tv_sec - start.tv_sec) * 1e6 + (double)(end.tv_nsec - start.tv_nsec) / 1e3;
 }
 
-static int byValue(const void *a, const void *b) {
-    const double x = *(const double *)a, y = *(const double *)b;
+static int byValue(const void* a, const void* b) {
+    const double x = *(const double*)a, y = *(const double*)b;
     return (x > y) - (x < y);
 }
 
-static double quantile(const double *sorted, int count, double q) {
+static double quantile(const double* sorted, int count, double q) {
     return sorted[(int)(q * (count - 1) + 0.5)];
 }
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     int rounds = 1000, warmup = 20, cpu = -1, i = 1;
     for (; i < argc && strcmp(argv[i], "--") != 0; i += 2) {
         if (i + 1 >= argc) {
@@ -118,10 +118,10 @@ int main(int argc, char **argv) {
             fprintf(stderr, "interleave: each program is NAME ENVFILE PROGRAM [ARG...]\n");
             return 2;
         }
-        struct program *p = &programs[count++];
+        struct program* p = &programs[count++];
         p->name = argv[i + 1];
         readEnvironment(argv[i + 2], p->env);
-        p->argv = calloc((size_t)(end - i - 2), sizeof(char *));
+        p->argv = calloc((size_t)(end - i - 2), sizeof(char*));
         for (int a = i + 3; a < end; ++a) {
             p->argv[a - i - 3] = argv[a];
         }
@@ -163,8 +163,8 @@ int main(int argc, char **argv) {
             first = median;
         }
         printf("%-28s %10.1f %10.1f %10.1f %8.2f\n", programs[k].name, median,
-               quantile(programs[k].micros, rounds, 0.25), quantile(programs[k].micros, rounds, 0.75),
-               median / first);
+               quantile(programs[k].micros, rounds, 0.25),
+               quantile(programs[k].micros, rounds, 0.75), median / first);
     }
     return 0;
 }
