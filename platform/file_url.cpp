@@ -1,5 +1,6 @@
 #include "platform/file_url.h"
 
+#include <cerrno>
 #include <climits>
 #include <unistd.h>
 #include <vector>

@@ -32,7 +32,9 @@ NSURL* urlFromFileUrl(const FileUrl& location) {
 }
 
 FileUrl fileUrlFromUrl(NSURL* url) {
-    NSString* path = url.path;
+    // Only a file URL names a place on this machine; any other keeps its text, as a path
+    // taken out of it would name a file that it does not mean.
+    NSString* path = [url isFileURL] ? url.path : nil;
     if (path.length > 0) {
         return FileUrl::fromPath(utf8FromString(path));
     }

@@ -140,7 +140,6 @@ class IdLocator {
     std::size_t nonesLeft_ = maxHeldDesktopBytes;
 };
 
-// IDs in order, each once.
 // IDs in order, each once: views of the directories' lists, which outlive the listing.
 struct IdSequence {
     std::vector<std::string_view> ids;

@@ -32,12 +32,6 @@ struct WalkBudget {
 };
 WalkBudget queryWalkBudget();
 
-// An applications folder as the desktop sees it. Its walk gives every name that ends in
-// ".desktop" below it a desktop-file ID (the path below the folder with '/' turned into '-'),
-// and goes into every other entry that is a folder, links included. A folder already on the
-// way down (a link to a folder above) is not entered again, and the walk goes at most
-// maxDirectoryDepth deep.
-
 // Which names a walk found in a folder, as bits of a small table: a name whose bit is clear
 // is not there. A few bytes of each name choose its bit, so keeping a name costs no
 // allocation. Past a few hundred names most bits would be set, so a larger folder may hold
@@ -96,6 +90,11 @@ struct FolderEntry {
     }
 };
 
+// An applications folder as the desktop sees it: its walk gives every name that ends in
+// ".desktop" below it a desktop-file ID (the path below the folder with '/' turned into '-'),
+// and goes into every other entry that is a folder, links included. A folder already on the
+// way down (a link to a folder above) is not entered again, and the walk goes at most
+// maxDirectoryDepth deep.
 // Every desktop file below the folder that the walk reaches within the budget, at most as many
 // as the budget may read, by ID in byte order; of an ID that stands for several files, the one
 // findDesktopFile gives. IDs that are not UTF-8 are left out: they could not be written in a

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <set>
+#include <type_traits>
 #include <unordered_set>
 #include <utility>
 
@@ -44,15 +45,19 @@ class Caches {
     std::vector<const MimeCache*> sound_;
 };
 
-// Runs `lookup` over the caches not found broken, again while it meets a broken one.
+// Runs `lookup` over the caches not found broken, again while it meets a broken one. Each
+// pass that meets one leaves it out of the next, so there are at most as many passes as caches
+// and one more over none; a lookup that still finds nothing to answer gives the empty answer.
 template <typename Lookup>
 auto overSoundCaches(const std::vector<MimeCache>& all, std::vector<bool>& broken, Lookup lookup) {
-    for (;;) {
+    using Answer = std::remove_cvref_t<decltype(*lookup(std::declval<const Caches&>()))>;
+    for (std::size_t pass = 0; pass <= all.size(); ++pass) {
         const Caches caches(all, broken);
         if (auto answer = lookup(caches)) {
             return *std::move(answer);
         }
     }
+    return Answer{};
 }
 
 std::optional<std::string_view> unaliasIn(const Caches& caches, std::string_view type) {

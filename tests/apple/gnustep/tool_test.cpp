@@ -106,7 +106,7 @@ TEST_F(GnustepTool, KeepsEntriesThatAreNotFileUrlsInTheirPlace) {
     EXPECT_EQ(result.exitStatus, 0) << result;
     EXPECT_EQ(result.out, listing({{"https://example.org", "example"},
                                    {"mailto:someone@example.org", "mailto:someone@example"},
-                                   {"/apps/Web.app", "Web"},
+                                   {"https://example.org/apps/Web.app", "Web"},
                                    {tool, "Tool"}}));
 }
 

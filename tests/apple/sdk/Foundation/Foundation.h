@@ -76,6 +76,7 @@ typedef struct {
 + (NSURL*)fileURLWithPath:(NSString*)path;
 @property(nullable, readonly, copy) NSString* path;
 @property(nullable, readonly, copy) NSString* absoluteString;
+@property(readonly, getter=isFileURL) BOOL fileURL;
 @end
 
 @interface NSBundle : NSObject
