@@ -147,7 +147,7 @@ void readOwnApplications(DesktopFileDir& dir, const Reading& reading) {
             const std::optional<DesktopEntryLines> entry =
                 scanDesktopEntry(text->view(), store.locales());
             if (entry) {
-                store.remember(path, decodeDesktopEntry(*entry, false));
+                store.remember(path, decodeDesktopEntry(*entry));
             }
             dir.walkedFiles.try_emplace(file.id, std::move(path));
         }

@@ -8,12 +8,12 @@
 namespace orvane::xdg {
 
 std::optional<DesktopEntry> readDesktopFile(const std::string& path, const LocaleRanks& locales,
-                                            bool withMimeTypes, bool* missing) {
+                                            bool* missing) {
     const std::optional<FileText> text = readSmallFile(path, maxDesktopFileSize, missing);
     if (!text) {
         return std::nullopt;
     }
-    return readDesktopEntry(text->view(), locales, withMimeTypes);
+    return readDesktopEntry(text->view(), locales);
 }
 
 namespace {
@@ -28,12 +28,8 @@ std::size_t sizeOf(const std::optional<std::string>& value) {
 
 // The bytes of text an entry holds, which the store counts against what it may hold.
 std::size_t textSize(const DesktopEntry& entry) {
-    std::size_t size = sizeOf(entry.tryExec) + sizeOf(entry.exec) + sizeOf(entry.workingDirectory) +
-                       sizeOf(entry.localizedName) + sizeOf(entry.name);
-    for (const std::string& type : entry.mimeTypes) {
-        size += type.size();
-    }
-    return size;
+    return sizeOf(entry.tryExec) + sizeOf(entry.exec) + sizeOf(entry.workingDirectory) +
+           sizeOf(entry.localizedName) + sizeOf(entry.name);
 }
 
 } // namespace
@@ -58,7 +54,7 @@ DesktopFileStore::Known& DesktopFileStore::known(const std::string& path) {
         file.exists = ::lstat(path.c_str(), &info) == 0;
     } else {
         bool missing = false;
-        hold(file, readDesktopFile(path, locales_, false, &missing));
+        hold(file, readDesktopFile(path, locales_, &missing));
         // Only a file that is there counts: looking for an ID's file tries many paths.
         if (!missing) {
             --readsLeft_;
@@ -88,7 +84,7 @@ const DesktopEntry* DesktopFileStore::entry(const std::string& path) {
     Known& file = known(path);
     if (file.dropped && takeRead()) {
         file.dropped = false;
-        hold(file, readDesktopFile(path, locales_, false));
+        hold(file, readDesktopFile(path, locales_));
     }
     return file.entry ? &*file.entry : nullptr;
 }

@@ -33,7 +33,7 @@ class DesktopFileStore {
     // Whether one more desktop file may be read in this query, counting it: at most
     // maxDesktopFilesPerQuery, walks included.
     bool takeRead();
-    // Keeps an entry that a walk over a folder has already read, MimeType and all.
+    // Keeps the entry of a file that a walk over a folder has already read.
     void remember(const std::string& path, DesktopEntry entry);
 
     [[nodiscard]] const LocaleRanks& locales() const { return locales_; }
@@ -73,6 +73,6 @@ class DesktopFileStore {
 // The entry of the desktop file at `path`, read now (at most maxDesktopFileSize bytes);
 // `missing` as readSmallFile gives it.
 std::optional<DesktopEntry> readDesktopFile(const std::string& path, const LocaleRanks& locales,
-                                            bool withMimeTypes, bool* missing = nullptr);
+                                            bool* missing = nullptr);
 
 } // namespace orvane::xdg

@@ -31,12 +31,15 @@ void checkText(const std::optional<std::string>& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    if (const std::optional<DesktopEntry> entry = readDesktopEntry(text, locales(), true)) {
+    if (const std::optional<DesktopEntry> entry = readDesktopEntry(text, locales())) {
         checkText(entry->name);
         checkText(entry->localizedName);
         // A search path of no real directory keeps the program checks from finding anything
         // but what a Path key points at; Path must not make them hang either.
-        (void)launchabilityOf(*entry, "/nonexistent-orvane-fuzz");
+        (void)launchabilityOf(
+            *entry, [](std::string_view program, std::optional<std::string_view> workingDirectory) {
+                return programExists(program, "/nonexistent-orvane-fuzz", workingDirectory);
+            });
     }
     return 0;
 }

@@ -142,13 +142,7 @@ std::optional<std::string_view> DesktopEntryLines::mimeTypeLine() const {
     return values[mimeTypeKey];
 }
 
-std::vector<std::string> DesktopEntryLines::mimeTypes() const {
-    return values[mimeTypeKey]
-               ? decodeStringList(*values[mimeTypeKey]).value_or(std::vector<std::string>{})
-               : std::vector<std::string>{};
-}
-
-DesktopEntry decodeDesktopEntry(const DesktopEntryLines& lines, bool withMimeTypes) {
+DesktopEntry decodeDesktopEntry(const DesktopEntryLines& lines) {
     auto decoded = [&lines](Key key) {
         return lines.values[key] ? decodeString(*lines.values[key]) : std::nullopt;
     };
@@ -167,19 +161,15 @@ DesktopEntry decodeDesktopEntry(const DesktopEntryLines& lines, bool withMimeTyp
             }
         }
     }
-    if (withMimeTypes) {
-        entry.mimeTypes = lines.mimeTypes();
-    }
     return entry;
 }
 
-std::optional<DesktopEntry> readDesktopEntry(std::string_view text, const LocaleRanks& locales,
-                                             bool withMimeTypes) {
+std::optional<DesktopEntry> readDesktopEntry(std::string_view text, const LocaleRanks& locales) {
     const std::optional<DesktopEntryLines> lines = scanDesktopEntry(text, locales);
     if (!lines) {
         return std::nullopt;
     }
-    return decodeDesktopEntry(*lines, withMimeTypes);
+    return decodeDesktopEntry(*lines);
 }
 
 } // namespace orvane::xdg

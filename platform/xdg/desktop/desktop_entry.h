@@ -45,7 +45,6 @@ struct DesktopEntry {
     // Name in the best language that translates it readably, and the untranslated Name.
     std::optional<std::string> localizedName;
     std::optional<std::string> name;
-    std::vector<std::string> mimeTypes; // as written; read only where asked for
 };
 
 // The lines of the keys above as the file writes them, still escaped: views into its text,
@@ -61,7 +60,6 @@ struct DesktopEntryLines {
     [[nodiscard]] bool hidden() const;
     // The MimeType line as written, still escaped.
     [[nodiscard]] std::optional<std::string_view> mimeTypeLine() const;
-    [[nodiscard]] std::vector<std::string> mimeTypes() const;
 };
 
 // Which keys a scan picks out: all of those above, or only those that tell whether the file
@@ -72,10 +70,9 @@ enum class EntryKeys { All, Claims };
 // Nothing where the file does not parse.
 std::optional<DesktopEntryLines> scanDesktopEntry(std::string_view text, const LocaleRanks& locales,
                                                   EntryKeys keys = EntryKeys::All);
-DesktopEntry decodeDesktopEntry(const DesktopEntryLines& lines, bool withMimeTypes);
+DesktopEntry decodeDesktopEntry(const DesktopEntryLines& lines);
 
 // Both in one: nothing where the file does not parse.
-std::optional<DesktopEntry> readDesktopEntry(std::string_view text, const LocaleRanks& locales,
-                                             bool withMimeTypes);
+std::optional<DesktopEntry> readDesktopEntry(std::string_view text, const LocaleRanks& locales);
 
 } // namespace orvane::xdg

@@ -85,13 +85,6 @@ std::optional<std::string> execProgram(std::string_view exec) {
     return std::move(words->front());
 }
 
-Launchability launchabilityOf(const DesktopEntry& entry, std::string_view searchPath) {
-    return launchabilityOf(entry, [searchPath](std::string_view program,
-                                               std::optional<std::string_view> workingDirectory) {
-        return programExists(program, searchPath, workingDirectory);
-    });
-}
-
 Launchability launchabilityOf(const DesktopEntry& entry, const ProgramCheck& programFound) {
     // 1. The first group of the file is [Desktop Entry] (a later one does not make it a
     //    desktop file).

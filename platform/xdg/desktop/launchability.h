@@ -23,16 +23,13 @@ enum class Launchability {
     Launchable,
 };
 
-// Judges a desktop entry in the desktop's own order: first group, Type, TryExec, Exec, and
-// only then Hidden. Programs are looked for as programExists does, with the entry's Path as
-// the working directory.
-Launchability launchabilityOf(const DesktopEntry& entry, std::string_view searchPath);
-
 // Whether a program exists, given its name and the working directory it is looked for from:
 // programExists on a search path, or a memory of its answers.
 using ProgramCheck =
     std::function<bool(std::string_view program, std::optional<std::string_view> workingDirectory)>;
-// The same judgement with the programs checked by `programFound`.
+// Judges a desktop entry in the desktop's own order: first group, Type, TryExec, Exec, and
+// only then Hidden, the programs checked by `programFound` with the entry's Path as the
+// working directory.
 Launchability launchabilityOf(const DesktopEntry& entry, const ProgramCheck& programFound);
 
 // Whether `program` names an executable that is not a directory, as the desktop finds a

@@ -370,10 +370,6 @@ MimeDatabase::aliasesOf(const std::vector<std::string>& types) const {
     return result;
 }
 
-std::vector<std::string> MimeDatabase::aliasesOf(std::string_view type) const {
-    return std::move(aliasesOf(std::vector<std::string>{std::string(type)}).front());
-}
-
 std::vector<std::string> MimeDatabase::parentsOf(std::string_view type) const {
     return owned(overSoundCaches(caches_, broken_,
                                  [&](const Caches& caches) { return parentsIn(caches, type); }));

@@ -28,10 +28,8 @@ class MimeDatabase {
     // that is no alias is returned as it is.
     [[nodiscard]] std::string unalias(std::string_view type) const;
 
-    // Every name that resolves to the (canonical) type as an alias, without repeats.
-    [[nodiscard]] std::vector<std::string> aliasesOf(std::string_view type) const;
-    // The same for each of several types at once, one list per type: one pass over each
-    // cache's aliases, however many types are asked about.
+    // Every name that resolves to each (canonical) type as an alias, without repeats, one
+    // list per type: one pass over each cache's aliases, however many types are asked about.
     [[nodiscard]] std::vector<std::vector<std::string>>
     aliasesOf(const std::vector<std::string>& types) const;
 

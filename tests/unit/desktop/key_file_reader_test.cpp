@@ -263,7 +263,7 @@ TEST(DesktopEntryName, PicksTheBestVariantOfTheFirstLanguageThatHasOne) {
     for (const LocaleCase& c : cases) {
         SCOPED_TRACE(c.says);
         const LocaleRanks ranks(languageNames(c.localeList, ""));
-        const std::optional<DesktopEntry> entry = readDesktopEntry(text, ranks, false);
+        const std::optional<DesktopEntry> entry = readDesktopEntry(text, ranks);
         ASSERT_TRUE(entry.has_value());
         EXPECT_EQ(entry->localizedName, c.expected);
         EXPECT_EQ(entry->name, "plain");
@@ -272,11 +272,10 @@ TEST(DesktopEntryName, PicksTheBestVariantOfTheFirstLanguageThatHasOne) {
 
 TEST(DesktopEntryKeys, ReadsTheDesktopEntryGroupOnlyWithTheLastLineOfEachKey) {
     const LocaleRanks ranks(languageNames("de", ""));
-    const std::optional<DesktopEntry> entry =
-        readDesktopEntry("[Desktop Entry]\nName=One\nExec=a\nMimeType=text/plain;\n"
-                         "[Desktop Action x]\nName=Action\nExec=b\nName[de]=Aktion\n"
-                         "[Desktop Entry]\nName=Two\nHidden=true\nPath=/opt\nTryExec=t\n",
-                         ranks, true);
+    const std::string_view text = "[Desktop Entry]\nName=One\nExec=a\nMimeType=text/plain;\n"
+                                  "[Desktop Action x]\nName=Action\nExec=b\nName[de]=Aktion\n"
+                                  "[Desktop Entry]\nName=Two\nHidden=true\nPath=/opt\nTryExec=t\n";
+    const std::optional<DesktopEntry> entry = readDesktopEntry(text, ranks);
     ASSERT_TRUE(entry.has_value());
     EXPECT_TRUE(entry->startsWithDesktopEntry);
     EXPECT_FALSE(entry->isApplication);
@@ -286,10 +285,12 @@ TEST(DesktopEntryKeys, ReadsTheDesktopEntryGroupOnlyWithTheLastLineOfEachKey) {
     EXPECT_EQ(entry->tryExec, "t");
     EXPECT_EQ(entry->workingDirectory, "/opt");
     EXPECT_TRUE(entry->hidden);
-    EXPECT_EQ(entry->mimeTypes, (std::vector<std::string>{"text/plain"}));
-    EXPECT_FALSE(readDesktopEntry("[Desktop Entry]\nName=x\njunk\n", ranks, false));
-    EXPECT_FALSE(
-        readDesktopEntry("[Other]\n[Desktop Entry]\n", ranks, false)->startsWithDesktopEntry);
+    const std::optional<DesktopEntryLines> lines = scanDesktopEntry(text, ranks, EntryKeys::Claims);
+    ASSERT_TRUE(lines.has_value());
+    EXPECT_EQ(lines->mimeTypeLine(), "text/plain;");
+    EXPECT_TRUE(lines->hidden());
+    EXPECT_FALSE(readDesktopEntry("[Desktop Entry]\nName=x\njunk\n", ranks));
+    EXPECT_FALSE(readDesktopEntry("[Other]\n[Desktop Entry]\n", ranks)->startsWithDesktopEntry);
 }
 
 } // namespace

@@ -27,9 +27,13 @@ class LaunchabilityTest : public ::testing::Test {
     }
 
     Launchability judge(const std::string& text) const {
-        const std::optional<DesktopEntry> entry = readDesktopEntry(text, LocaleRanks({}), false);
+        const std::optional<DesktopEntry> entry = readDesktopEntry(text, LocaleRanks({}));
         EXPECT_TRUE(entry.has_value()) << text;
-        return entry ? launchabilityOf(*entry, path_) : Launchability::NotLaunchable;
+        const auto found = [this](std::string_view program,
+                                  std::optional<std::string_view> workingDirectory) {
+            return programExists(program, path_, workingDirectory);
+        };
+        return entry ? launchabilityOf(*entry, found) : Launchability::NotLaunchable;
     }
 
     TempTree tree_;

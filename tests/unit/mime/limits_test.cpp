@@ -173,7 +173,7 @@ TEST(MimeLimits, ATypeHasUpToTheMostAliases) {
 
         const MimeDatabase database = databaseOf({&bytes});
 
-        EXPECT_EQ(database.aliasesOf("application/x-type"),
+        EXPECT_EQ(database.aliasesOf(std::vector<std::string>{"application/x-type"}).front(),
                   count <= maxAliases ? expected : Types{});
     }
 }

@@ -292,8 +292,10 @@ TEST_F(MimeDatabaseTest, AliasesAndParentsOfOneCache) {
     EXPECT_EQ(database.parentsOf("application/x-orv-container"),
               (Types{"application/x-orv-old-archive"}));
     EXPECT_EQ(database.parentsOf("text/x-orv-markup"), Types{});
-    EXPECT_EQ(database.aliasesOf("application/x-orv-doc"), Types{"application/x-orv-old-doc"});
-    EXPECT_EQ(database.aliasesOf("application/x-orv-old-doc"), Types{});
+    EXPECT_EQ(database.aliasesOf(std::vector<std::string>{"application/x-orv-doc"}).front(),
+              Types{"application/x-orv-old-doc"});
+    EXPECT_EQ(database.aliasesOf(std::vector<std::string>{"application/x-orv-old-doc"}).front(),
+              Types{});
 }
 
 struct SniffCase {
@@ -357,8 +359,10 @@ TEST_F(MimeDatabaseTest, SeveralCachesMergeAsGioMergesThem) {
     const MimeDatabase database = databaseOf({&first, &second});
 
     EXPECT_EQ(database.unalias("application/x-orv-shared"), "application/x-orv-mine");
-    EXPECT_EQ(database.aliasesOf("application/x-orv-mine"), Types{"application/x-orv-shared"});
-    EXPECT_EQ(database.aliasesOf("application/x-orv-theirs"), Types{})
+    EXPECT_EQ(database.aliasesOf(std::vector<std::string>{"application/x-orv-mine"}).front(),
+              Types{"application/x-orv-shared"});
+    EXPECT_EQ(database.aliasesOf(std::vector<std::string>{"application/x-orv-theirs"}).front(),
+              Types{})
         << "the earlier cache gives the name to another type";
     EXPECT_EQ(database.parentsOf("application/x-orv-shared"),
               (Types{"application/x-orv-parent-1", "application/x-orv-parent-2"}));
