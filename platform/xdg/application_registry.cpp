@@ -152,16 +152,19 @@ struct IdSequence {
     }
 };
 
+// Whether the IDs of a type begin with the defaults the directories name for it.
+enum class Defaults { First, Left };
+
 // The desktop-file IDs for the types in order: for each type, optionally the defaults every
 // directory names for it, then each directory's associations, skipping IDs already listed
 // and IDs removed by that directory or an earlier one.
 std::vector<std::string_view> collectIds(const std::vector<DesktopFileDir>& dirs,
                                          IdLocator& locator, const std::vector<std::string>& types,
-                                         bool withDefaults) {
+                                         Defaults defaults) {
     IdSequence hits;
     std::unordered_set<std::string_view> blocked;
     for (const std::string& type : types) {
-        if (withDefaults) {
+        if (defaults == Defaults::First) {
             for (const DesktopFileDir& dir : dirs) {
                 const auto tweaks = dir.tweaks.find(type);
                 if (tweaks != dir.tweaks.end()) {
@@ -317,7 +320,7 @@ std::vector<std::string> applicationsForType(std::string_view type, const Enviro
     std::vector<std::string> listing;
     platform::NameSet listed;
     ListingRoom room(store);
-    for (const std::string_view id : collectIds(dirs, locator, types, true)) {
+    for (const std::string_view id : collectIds(dirs, locator, types, Defaults::First)) {
         if (std::optional<Resolved> app = resolve(locator, store, id)) {
             (void)room.admit(listing, app->path);
             listed.insert(app->path);
@@ -327,7 +330,7 @@ std::vector<std::string> applicationsForType(std::string_view type, const Enviro
     }
     // 4. Every application associated with the types that is not hidden, without the default,
     // as long as the listing has room for it.
-    for (const std::string_view id : collectIds(dirs, locator, types, false)) {
+    for (const std::string_view id : collectIds(dirs, locator, types, Defaults::Left)) {
         std::optional<Resolved> app = resolve(locator, store, id);
         if (!app || app->hidden || listed.contains(app->path)) {
             continue;

@@ -55,15 +55,20 @@ struct Pending {
 // says whether to go on, and `onFolder(info)` for each folder reached (the top one included).
 // False where it stopped on the budget or `onFile`; the top folder that cannot be opened is an
 // empty walk. `topNames`, where given, gets the names in the top folder once it has been
-// opened. A walk that does not `listFiles` looks for the real folders below (a link to a
+// opened. A walk for freshness looks for the real folders below (a link to a
 // folder counts as the entry it is, whose making stamps the folder holding it): it opens only
 // folders that may hold some, and the top one where it is small enough to keep its names for
 // `topNames`; it looks at the names of folders only, as most entries are desktop files that it
 // does not need to know by name, and its `onFile` is not called.
+// What a walk is for: listing the desktop files below a folder, or only finding the folders
+// whose times tell whether its cache is fresh.
+enum class WalkFor { Files, Freshness };
+
 template <typename OnFolder, typename OnFile>
 bool walk(const std::string& top, const struct stat* topInfo, WalkBudget& budget,
-          std::optional<KnownNames>* topNames, bool listFiles, OnFolder&& onFolder,
+          std::optional<KnownNames>* topNames, WalkFor purpose, OnFolder&& onFolder,
           OnFile&& onFile) {
+    const bool listFiles = purpose == WalkFor::Files;
     std::vector<Pending> pending{{top, "", {}, {}}};
     if (topInfo != nullptr) {
         pending.back().info = *topInfo;
@@ -102,22 +107,22 @@ bool walk(const std::string& top, const struct stat* topInfo, WalkBudget& budget
         if (keepsNames) {
             topNames->emplace();
         }
-        bool stopped = false;
-        entries.forEach([&](const FolderRecord& entry) {
+        const bool ended = entries.forEach([&](const FolderRecord& entry) {
             const bool maybeFolder = entry.type() == DT_DIR || entry.type() == DT_UNKNOWN ||
                                      (listFiles && entry.type() == DT_LNK);
             // "." and ".." are folders, so what is none needs no name here.
             if (!maybeFolder && !keepsNames && !listFiles) {
-                stopped = budget.entries == 0;
-                budget.entries -= stopped ? 0 : 1;
-                return !stopped;
+                if (budget.entries == 0) {
+                    return false;
+                }
+                --budget.entries;
+                return true;
             }
             const std::string_view name = entry.name();
             if (name == "." || name == "..") {
                 return true;
             }
             if (budget.entries == 0) {
-                stopped = true;
                 return false;
             }
             --budget.entries;
@@ -126,7 +131,6 @@ bool walk(const std::string& top, const struct stat* topInfo, WalkBudget& budget
             }
             if (name.ends_with(desktopSuffix)) {
                 if (listFiles && !onFile(folder.prefix, name, folder.path)) {
-                    stopped = true;
                     return false;
                 }
                 return true;
@@ -137,7 +141,6 @@ bool walk(const std::string& top, const struct stat* topInfo, WalkBudget& budget
             // A folder more than the walk may open cuts it short anyway: it ends here, before
             // a look at each of many more, which costs a read of the disk where it is cold.
             if (pending.size() >= budget.folders) {
-                stopped = true;
                 return false;
             }
             std::string path = joinPath(folder.path, name);
@@ -148,7 +151,7 @@ bool walk(const std::string& top, const struct stat* topInfo, WalkBudget& budget
             }
             return true;
         });
-        if (stopped) {
+        if (!ended) {
             return false;
         }
     }
@@ -284,7 +287,7 @@ std::optional<struct timespec> newestFolderTime(const std::string& folder, WalkB
                                                 std::optional<KnownNames>* topNames) {
     std::optional<struct timespec> newest;
     const bool complete = walk(
-        folder, folderInfo, budget, topNames, false,
+        folder, folderInfo, budget, topNames, WalkFor::Freshness,
         [&newest](const struct stat& info) {
             if (!newest || newerThan(info.st_mtim, *newest)) {
                 newest = info.st_mtim;
@@ -302,7 +305,8 @@ std::vector<FolderEntry> desktopFilesBelow(const std::string& folder, WalkBudget
     std::vector<FolderEntry> files;
     bool opened = false;
     const bool ended = walk(
-        folder, nullptr, budget, nullptr, true, [&opened](const struct stat&) { opened = true; },
+        folder, nullptr, budget, nullptr, WalkFor::Files,
+        [&opened](const struct stat&) { opened = true; },
         [&files, &budget](std::string_view prefix, std::string_view name, const std::string& in) {
             // No more are kept than may be read, nor more of their IDs than the walks may hold.
             if (files.size() >= budget.desktopFiles ||

@@ -39,7 +39,7 @@ WalkBudget queryWalkBudget();
 class KnownNames {
   public:
     // False once the folder holds too many names for any to be worth keeping.
-    bool add(std::string_view name) {
+    [[nodiscard]] bool add(std::string_view name) {
         if (++count_ > maxNames) {
             return false;
         }

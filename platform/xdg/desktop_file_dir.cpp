@@ -120,7 +120,8 @@ void readOwnApplications(DesktopFileDir& dir, const Reading& reading) {
             const auto isWanted = [&wanted](std::string_view type) {
                 return wanted.contains(type);
             };
-            forEachClaimedType(*mimeTypes, isWanted, [&](std::string_view listed) {
+            // A MimeType that is no list claims nothing, as the index leaves it out.
+            (void)forEachClaimedType(*mimeTypes, isWanted, [&](std::string_view listed) {
                 auto known = canonical.find(listed);
                 if (known == canonical.end()) {
                     known = canonical.emplace(std::string(listed), database.unalias(listed)).first;
@@ -179,7 +180,12 @@ bool cacheIsFresh(DesktopFileDir& dir, const struct stat& folder, const struct s
     return newest && !newerThan(*newest, cache.st_ctim);
 }
 
-DesktopFileDir readDir(std::string path, bool holdsApplications, const Reading& reading) {
+// What a directory of the registry holds: mimeapps.list files only (a config directory), or
+// those and desktop files (a data directory's applications/).
+enum class DirHolds { Lists, Applications };
+
+DesktopFileDir readDir(std::string path, DirHolds holds, const Reading& reading) {
+    const bool holdsApplications = holds == DirHolds::Applications;
     DesktopFileDir dir;
     dir.path = std::move(path);
     struct stat folder {};
@@ -245,10 +251,10 @@ std::vector<DesktopFileDir> readDesktopFileDirs(const Environment& environment,
     const Reading reading{environment, database, wanted, store, walks, listIds, cacheIds};
     std::vector<DesktopFileDir> dirs;
     for (const std::string& config : environment.configDirs) {
-        dirs.push_back(readDir(config, false, reading));
+        dirs.push_back(readDir(config, DirHolds::Lists, reading));
     }
     for (const std::string& data : environment.dataDirs) {
-        dirs.push_back(readDir(joinPath(data, "applications"), true, reading));
+        dirs.push_back(readDir(joinPath(data, "applications"), DirHolds::Applications, reading));
     }
     return dirs;
 }

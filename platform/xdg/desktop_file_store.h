@@ -32,7 +32,7 @@ class DesktopFileStore {
     Launchability launchability(const std::string& path);
     // Whether one more desktop file may be read in this query, counting it: at most
     // maxDesktopFilesPerQuery, walks included.
-    bool takeRead();
+    [[nodiscard]] bool takeRead();
     // Keeps the entry of a file that a walk over a folder has already read.
     void remember(const std::string& path, DesktopEntry entry);
 

@@ -18,7 +18,7 @@ bool isIndexedMimeType(std::string_view type);
 // first, as most elements of most files name no type a query asks about. False, without a
 // call, where the value is no list.
 template <typename Wanted, typename Each>
-bool forEachClaimedType(std::string_view mimeTypeLine, Wanted&& wanted, Each&& each) {
+[[nodiscard]] bool forEachClaimedType(std::string_view mimeTypeLine, Wanted&& wanted, Each&& each) {
     return forEachListElement(mimeTypeLine, [&wanted, &each](std::string_view element) {
         while (!element.empty() && isKeyFileSpace(element.back())) {
             element.remove_suffix(1);

@@ -45,8 +45,9 @@ struct GroupLines {
         for (const auto& [type, value] : lines) {
             if (std::optional<std::vector<std::string>> ids =
                     decodeStringList(value, budget.ids, budget.bytes)) {
+                // Decoded within the budget, every ID kept fits it.
                 for (const std::string& id : *ids) {
-                    budget.take(id.size());
+                    (void)budget.take(id.size());
                 }
                 out.push_back(Association{std::string(type), std::move(*ids)});
             }

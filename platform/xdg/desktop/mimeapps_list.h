@@ -34,7 +34,7 @@ struct IdBudget {
     std::size_t ids;
     std::size_t bytes;
     // Takes one ID of `size` bytes; false, taking nothing, where it does not fit.
-    bool take(std::size_t size) {
+    [[nodiscard]] bool take(std::size_t size) {
         if (ids == 0 || size > bytes) {
             return false;
         }

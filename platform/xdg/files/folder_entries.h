@@ -61,7 +61,7 @@ class FolderEntries {
 
     // Calls `each(entry)` with every entry until it returns false; false where it did. A
     // folder that cannot be read further ends there.
-    template <typename Each> bool forEach(Each&& each) {
+    template <typename Each> [[nodiscard]] bool forEach(Each&& each) {
 #if defined(__linux__)
         constexpr std::size_t sizeOffset = offsetof(struct dirent64, d_reclen);
         constexpr std::size_t nameOffset = offsetof(struct dirent64, d_name);

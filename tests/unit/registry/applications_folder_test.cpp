@@ -144,7 +144,7 @@ TEST_F(ApplicationsFolderTest, ShowThatTheNamesAWalkKeptSpareLookUpsAndChangeNoA
     EXPECT_FALSE(missing.has_value());
     KnownNames large;
     for (int i = 0; i < 1000; ++i) {
-        large.add("app" + std::to_string(i) + ".desktop");
+        (void)large.add("app" + std::to_string(i) + ".desktop");
     }
     EXPECT_TRUE(large.mayHold("anything.desktop"));
 }
