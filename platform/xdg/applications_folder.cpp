@@ -160,30 +160,6 @@ bool walk(const std::string& top, const struct stat* topInfo, WalkBudget& budget
 
 } // namespace
 
-bool newerThan(const struct timespec& a, const struct timespec& b) {
-    return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
-}
-
-std::string joinPath(std::string_view directory, std::string_view name) {
-    std::size_t leading = 0;
-    while (leading < directory.size() && directory[leading] == '/') {
-        ++leading;
-    }
-    std::string_view rest = directory.substr(leading);
-    while (!rest.empty() && rest.back() == '/') {
-        rest.remove_suffix(1);
-    }
-    std::string joined;
-    joined.reserve(directory.size() + 1 + name.size());
-    joined.append(directory.substr(0, leading));
-    if (!rest.empty()) {
-        joined += rest;
-        joined += '/';
-    }
-    joined += name;
-    return joined;
-}
-
 WalkBudget queryWalkBudget() {
     return WalkBudget{maxWalkEntries, maxDesktopBytesPerQuery, maxWalkedDesktopFiles,
                       maxWalkedFolders, maxWalkedIdBytes};

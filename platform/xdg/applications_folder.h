@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/xdg/lexical_path.h"
 #include "platform/xdg/registry_limits.h"
 
 #include <bitset>
@@ -13,14 +14,6 @@
 #include <vector>
 
 namespace orvane::xdg {
-
-// `directory` and `name` joined as the desktop joins file names: the separators at the join
-// become one, and the rest of `directory` stays as written ("/usr//share/" and "applications"
-// give "/usr//share/applications"). `name` is one path component.
-std::string joinPath(std::string_view directory, std::string_view name);
-
-// Whether time `a` is later than time `b`, to the nanosecond.
-bool newerThan(const struct timespec& a, const struct timespec& b);
 
 // How much more the walks of one query may look at.
 struct WalkBudget {

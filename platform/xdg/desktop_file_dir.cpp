@@ -75,6 +75,8 @@ void readList(DesktopFileDir& dir, std::string_view name, ListKind kind, const R
     if (dir.knownNames && !dir.knownNames->mayHold(name)) {
         return;
     }
+    // The folder's path ends in no separator (joinPath made it), so one '/' joins it as
+    // g_build_filename would.
     if (const std::optional<FileText> text = readListFile(dir.path + "/" + std::string(name))) {
         // A list that does not parse counts as absent, as the desktop counts it.
         (void)applyList(dir, text->view(), kind, reading);

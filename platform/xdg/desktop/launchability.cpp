@@ -29,7 +29,8 @@ bool isAbsolute(std::string_view path) {
     return path.starts_with('/');
 }
 
-// `path` below `directory` where one is given and `path` is relative.
+// `path` below `directory` where one is given and `path` is relative, one separator between
+// them, as g_find_program_for_path joins a working directory and a program (g_build_filename).
 std::string below(std::optional<std::string_view> directory, std::string_view path) {
     if (!directory || isAbsolute(path)) {
         return std::string(path);
@@ -61,6 +62,8 @@ bool programExists(std::string_view program, std::string_view searchPath,
             return false;
         }
     }
+    // Each entry of the search path and the program are joined with one '/' whatever the
+    // entry ends in, as g_find_program_for_path does ("/bin/" gives "/bin//ls").
     while (true) {
         const std::size_t colon = searchPath.find(':');
         const std::string_view directory = searchPath.substr(0, colon);

@@ -291,7 +291,8 @@ MimeDatabase MimeDatabase::load(const std::vector<std::string>& dataDirs) {
         if (database.caches_.size() == maxCaches) {
             break;
         }
-        // One that would pass the total is not mapped at all.
+        // One that would pass the total is not mapped at all. The directory is joined as
+        // xdgmime joins it, by appending "/mime/mime.cache" to it as written.
         auto file = MappedFile::open(dir + "/mime/mime.cache",
                                      std::min(maxCacheSize, maxTotalCacheSize - total));
         if (!file) {

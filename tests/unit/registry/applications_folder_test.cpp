@@ -14,27 +14,6 @@ namespace {
 
 using testing::TempTree;
 
-struct JoinCase {
-    const char* says;
-    const char* directory;
-    const char* joined;
-};
-
-TEST(JoinPath, JoinsAsTheDesktopBuildsFileNames) {
-    const std::vector<JoinCase> cases = {
-        {"A plain folder gains one slash.", "/usr/share", "/usr/share/applications"},
-        {"Trailing slashes become one.", "/usr/share//", "/usr/share/applications"},
-        {"Slashes inside stay as written.", "/usr//share", "/usr//share/applications"},
-        {"Dot segments stay as written.", "/usr/./share", "/usr/./share/applications"},
-        {"Leading slashes stay as written.", "//srv", "//srv/applications"},
-        {"The root is one slash.", "/", "/applications"},
-    };
-    for (const JoinCase& c : cases) {
-        SCOPED_TRACE(c.says);
-        EXPECT_EQ(joinPath(c.directory, "applications"), c.joined);
-    }
-}
-
 // applications/ with a flat file, a file in a subfolder, a folder linked in under a second
 // name, a link back up, and a file named just ".desktop".
 class ApplicationsFolderTest : public ::testing::Test {

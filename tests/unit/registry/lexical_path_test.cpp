@@ -8,6 +8,27 @@
 namespace orvane::xdg {
 namespace {
 
+struct JoinCase {
+    const char* says;
+    const char* directory;
+    const char* joined;
+};
+
+TEST(JoinPath, JoinsAsGlibBuildsFileNames) {
+    const std::vector<JoinCase> cases = {
+        {"A plain folder gains one slash.", "/usr/share", "/usr/share/applications"},
+        {"Trailing slashes become one.", "/usr/share//", "/usr/share/applications"},
+        {"Slashes inside stay as written.", "/usr//share", "/usr//share/applications"},
+        {"Dot segments stay as written.", "/usr/./share", "/usr/./share/applications"},
+        {"Leading slashes stay as written.", "//srv", "//srv/applications"},
+        {"The root is one slash.", "/", "/applications"},
+    };
+    for (const JoinCase& c : cases) {
+        SCOPED_TRACE(c.says);
+        EXPECT_EQ(joinPath(c.directory, "applications"), c.joined);
+    }
+}
+
 // Every path of up to five segments made of names, ".", ".." and empty ones, with and
 // without a leading and a trailing separator: each is resolved as the standard library
 // resolves it (the file URL's path was resolved by it before).
