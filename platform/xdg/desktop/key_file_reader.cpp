@@ -134,6 +134,16 @@ std::size_t firstKeyStop(std::string_view line) {
     return found == std::string_view::npos ? text.size() : found;
 }
 
+// The end of the ASCII locale of a bracketed key that starts at `from`: the first byte from
+// there that no ASCII locale holds, or the text's size. A pair of the common shape is read
+// in one pass where its locale is ASCII; any other line takes the long way.
+[[gnu::always_inline]] inline std::size_t asciiLocaleEnd(std::string_view text, std::size_t from) {
+    while (from < text.size() && asciiLocaleBytes[static_cast<unsigned char>(text[from])]) {
+        ++from;
+    }
+    return from;
+}
+
 // The end of the locale that starts at `start`: letters and digits of any script, '-', '_',
 // '.' and '@'; nothing where a byte that is none of those comes first.
 std::size_t localeEnd(std::string_view line, std::size_t start) {
@@ -288,10 +298,7 @@ void KeyFileReader::setPair(std::string_view written, std::string_view name,
         if (text_[stop - 1] == ' ') {
             return std::nullopt;
         }
-        std::size_t close = stop + 1;
-        while (close < size && asciiLocaleBytes[static_cast<unsigned char>(text_[close])]) {
-            ++close;
-        }
+        const std::size_t close = asciiLocaleEnd(text_, stop + 1);
         if (close + 1 >= size || text_[close] != ']' || text_[close + 1] != '=') {
             return std::nullopt;
         }
@@ -384,11 +391,7 @@ void KeyFileReader::skipUnwantedPairs() {
         }
         std::size_t keyEnd = stop;
         if (text[stop] == '[') {
-            std::size_t close = stop + 1;
-            while (close < text.size() &&
-                   asciiLocaleBytes[static_cast<unsigned char>(text[close])]) {
-                ++close;
-            }
+            const std::size_t close = asciiLocaleEnd(text, stop + 1);
             if (text[stop - 1] == ' ' || close + 1 >= text.size() || text[close] != ']' ||
                 text[close + 1] != '=') {
                 break;
