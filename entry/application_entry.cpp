@@ -6,7 +6,7 @@ namespace orvane {
 
 std::string applicationName(const InfoLookup& lookup, const platform::FileUrl& location) {
     if (lookup) {
-        for (const char* key : {"CFBundleDisplayName", "CFBundleName"}) {
+        for (const std::string_view key : {platform::displayNameKey, platform::bundleNameKey}) {
             const std::optional<platform::Value> value = lookup(key);
             if (value && value->text() != nullptr) {
                 return *value->text();

@@ -9,6 +9,12 @@
 
 namespace orvane::platform {
 
+// The keys of an information dictionary that name an application: its name as shown to the
+// user (on the freedesktop.org registry, the Name in the user's language), and its plain
+// name (there, the untranslated Name).
+inline constexpr std::string_view displayNameKey = "CFBundleDisplayName";
+inline constexpr std::string_view bundleNameKey = "CFBundleName";
+
 // An application's information dictionary at its location. Each backend keeps its own
 // contents behind the handle; nothing of them is visible here.
 class Bundle {

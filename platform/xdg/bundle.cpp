@@ -20,9 +20,9 @@ std::optional<Bundle> Bundle::withUrl(const FileUrl& location) {
 
 std::optional<Value> Bundle::objectForInfoDictionaryKey(std::string_view key) const {
     const std::optional<std::string>* text = nullptr;
-    if (key == "CFBundleDisplayName") {
+    if (key == displayNameKey) {
         text = &contents_->entry->localizedName;
-    } else if (key == "CFBundleName") {
+    } else if (key == bundleNameKey) {
         text = &contents_->entry->name;
     }
     if (text == nullptr || !*text) {
