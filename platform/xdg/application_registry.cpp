@@ -166,26 +166,26 @@ std::vector<std::string_view> collectIds(const std::vector<DesktopFileDir>& dirs
     for (const std::string& type : types) {
         if (defaults == Defaults::First) {
             for (const DesktopFileDir& dir : dirs) {
-                const auto tweaks = dir.tweaks.find(type);
-                if (tweaks != dir.tweaks.end()) {
-                    for (const std::string& id : tweaks->second.defaults.ids()) {
+                const auto said = dir.associations.find(type);
+                if (said != dir.associations.end()) {
+                    for (const std::string& id : said->second.defaults.ids()) {
                         hits.add(id);
                     }
                 }
             }
         }
         for (std::size_t j = 0; j < dirs.size(); ++j) {
-            const auto tweaks = dirs[j].tweaks.find(type);
-            if (tweaks == dirs[j].tweaks.end()) {
+            const auto said = dirs[j].associations.find(type);
+            if (said == dirs[j].associations.end()) {
                 continue;
             }
-            for (const std::string& id : tweaks->second.additions.ids()) {
+            for (const std::string& id : said->second.additions.ids()) {
                 if (!hits.members.contains(id) && !blocked.contains(id) &&
                     !locator.isMasked(j, id)) {
                     hits.add(id);
                 }
             }
-            for (const std::string& id : tweaks->second.removals.ids()) {
+            for (const std::string& id : said->second.removals.ids()) {
                 if (!hits.members.contains(id) && !blocked.contains(id) &&
                     !locator.isMasked(j, id)) {
                     blocked.insert(id);

@@ -43,19 +43,19 @@ struct Reading {
     if (!list) {
         return false;
     }
-    auto tweaksOf = [&](const std::string& type) -> TypeTweaks& {
-        return dir.tweaks[database.unalias(type)];
+    auto associationsOf = [&](const std::string& type) -> TypeAssociations& {
+        return dir.associations[database.unalias(type)];
     };
     for (Association& association : list->added) {
-        TypeTweaks& t = tweaksOf(association.type);
-        t.additions.expand(std::move(association.ids), t.removals);
+        TypeAssociations& t = associationsOf(association.type);
+        t.additions.merge(std::move(association.ids), t.removals);
     }
     for (Association& association : list->removed) {
-        TypeTweaks& t = tweaksOf(association.type);
-        t.removals.expand(std::move(association.ids), t.additions);
+        TypeAssociations& t = associationsOf(association.type);
+        t.removals.merge(std::move(association.ids), t.additions);
     }
     for (Association& association : list->defaults) {
-        tweaksOf(association.type).defaults.expand(std::move(association.ids), IdList{});
+        associationsOf(association.type).defaults.merge(std::move(association.ids), IdList{});
     }
     return true;
 }
@@ -160,8 +160,8 @@ void readOwnApplications(DesktopFileDir& dir, const Reading& reading) {
     }
     // One line per type, as the cache would give it.
     for (const std::string& type : order) {
-        TypeTweaks& t = dir.tweaks[type];
-        t.additions.expand(std::move(claims[type]), t.removals);
+        TypeAssociations& t = dir.associations[type];
+        t.additions.merge(std::move(claims[type]), t.removals);
     }
 }
 
@@ -224,7 +224,7 @@ DesktopFileDir readDir(std::string path, DirHolds holds, const Reading& reading)
 
 } // namespace
 
-void IdList::expand(std::vector<std::string> items, const IdList& blocked) {
+void IdList::merge(std::vector<std::string> items, const IdList& blocked) {
     const bool first = !given_;
     given_ = true;
     for (std::string& item : items) {

@@ -21,13 +21,12 @@ namespace orvane::xdg {
 // must not change with the reader.
 class IdList {
   public:
-    [[nodiscard]] bool given() const { return given_; }
     [[nodiscard]] const std::deque<std::string>& ids() const { return ids_; }
     [[nodiscard]] bool contains(std::string_view id) const { return members_.contains(id); }
 
     // Takes `items` whole where the list was never given; otherwise appends those not yet in
     // it and not in `blocked`.
-    void expand(std::vector<std::string> items, const IdList& blocked);
+    void merge(std::vector<std::string> items, const IdList& blocked);
 
   private:
     bool given_ = false;
@@ -37,7 +36,7 @@ class IdList {
 };
 
 // What one directory says about one MIME type, in the order its files say it.
-struct TypeTweaks {
+struct TypeAssociations {
     IdList additions; // [Added Associations], then the directory's own apps
     IdList removals;  // [Removed Associations]
     IdList defaults;  // [Default Applications]
@@ -57,7 +56,7 @@ struct DesktopFileDir {
     // desktopFilesBelow gives them: an ID not among them is not there.
     std::optional<std::vector<FolderEntry>> listing;
     // Unaliased type to what the directory says of it; only the types asked about.
-    platform::NameMap<TypeTweaks> tweaks;
+    platform::NameMap<TypeAssociations> associations;
 };
 
 // Reads the directories in precedence order: the config directories, then each data

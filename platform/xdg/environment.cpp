@@ -3,7 +3,6 @@
 #include "platform/ascii.h"
 #include "platform/name_set.h"
 #include "platform/xdg/desktop/language_names.h"
-#include "platform/xdg/desktop/launchability.h"
 #include "platform/xdg/files/read_file.h"
 #include "platform/xdg/lexical_path.h"
 #include "platform/xdg/registry_limits.h"

@@ -27,6 +27,10 @@ struct Environment {
 
 using GetEnv = std::function<const char*(const char*)>;
 
+// Where programs are looked for when PATH is not set at all (an empty PATH is the working
+// directory alone), as g_find_program_for_path's lookup does.
+inline constexpr std::string_view defaultSearchPath = "/bin:/usr/bin:.";
+
 // Where the desktop reads the aliases of locale names.
 inline constexpr const char* localeAliasPath = "/usr/share/locale/locale.alias";
 

@@ -9,10 +9,6 @@
 
 namespace orvane::xdg {
 
-// Where programs are looked for when PATH is not set at all (an empty PATH is the working
-// directory alone), as the desktop's own lookup does.
-inline constexpr std::string_view defaultSearchPath = "/bin:/usr/bin:.";
-
 enum class Launchability {
     // Not an application that can be started here: the file's first group is not
     // [Desktop Entry], Type is not Application, a TryExec program cannot be found, or the Exec
