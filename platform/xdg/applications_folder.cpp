@@ -34,7 +34,7 @@ bool isRealFolder(const std::string& path, struct stat& info) {
 // A folder of a few hundred names at most, which a walk reads for them even where it need not
 // look for folders in it: a folder's names spare a look-up of each ID it lacks, which costs
 // more than the one read of a small folder. Past a few hundred, KnownNames holds none anyway.
-constexpr off_t maxNamedFolderSize = 16 * 1024;
+constexpr off_t maxNamedFolderSize = off_t{16} * 1024;
 
 // Whether a folder may hold folders: a link count of exactly 2 (its entry in its parent, and
 // its own ".") proves that it holds none; file systems that count no subfolders report 1.

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <gtest/gtest.h>
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace orvane {
@@ -22,6 +23,11 @@ struct NameCase {
     const char* members;
     const char* expected;
 };
+
+// A row's own name, where gtest would print its bytes.
+void PrintTo(const NameCase& row, std::ostream* out) {
+    *out << row.rule;
+}
 
 class NameRule : public ::testing::TestWithParam<NameCase> {};
 

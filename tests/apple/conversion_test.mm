@@ -4,6 +4,7 @@
 
 #import <Foundation/Foundation.h>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 
 namespace orvane::platform {
@@ -24,6 +25,11 @@ struct StringCase {
     std::u16string units;
     std::string bytes;
 };
+
+// A row's own name, where gtest would print its bytes.
+void PrintTo(const StringCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class StringToText : public testing::TestWithParam<StringCase> {};
 
@@ -79,6 +85,11 @@ struct UrlCase {
     const char* url;
     const char* path;
 };
+
+// A row's own name, where gtest would print its bytes.
+void PrintTo(const UrlCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class RegistryUrl : public testing::TestWithParam<UrlCase> {};
 

@@ -270,7 +270,7 @@ TEST_F(EndToEndHostileRegistry, LongIdsThatAreNowhereInManyFoldersCostNoLookUpEa
     for (std::size_t dir = 0; dir < 200; ++dir) {
         const std::string data = xdg.tree.mkdir(numbered("data%03zu/", dir) + longName);
         xdg.tree.mkdir(data + "/applications");
-        dataDirs = data + ":" + dataDirs;
+        dataDirs.insert(0, data + ":");
     }
     environment["XDG_DATA_DIRS"] = dataDirs;
     std::string ids;

@@ -15,7 +15,7 @@ namespace {
 // The first buffer where the file's size says nothing (files under /sys claim a page).
 constexpr std::size_t firstBuffer = 4096;
 // The first buffer where the size was not asked for: larger than nearly every desktop file.
-constexpr std::size_t unsizedBuffer = 64 * 1024;
+constexpr std::size_t unsizedBuffer = std::size_t{64} * 1024;
 
 // Opens without touching the access time where the caller owns the file, as the desktop's
 // own sniffing does.

@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -127,6 +128,11 @@ struct EmptyCase {
     const char* name;
     const char* argument;
 };
+
+// A row's own name, where gtest would print its bytes.
+void PrintTo(const EmptyCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class GnustepToolEmpty : public GnustepTool, public ::testing::WithParamInterface<EmptyCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <map>
+#include <ostream>
 
 namespace orvane {
 namespace {
@@ -29,6 +30,11 @@ struct NameCase {
     std::map<std::string, Value, std::less<>> info;
     const char* expected;
 };
+
+// A row's own name, where gtest would print its bytes.
+void PrintTo(const NameCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class NameRule : public testing::TestWithParam<NameCase> {};
 

@@ -1,6 +1,7 @@
 #include "platform/file_url.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace orvane::platform {
 namespace {
@@ -12,6 +13,11 @@ struct UrlCase {
     const char* lastComponent;
     const char* withoutExtension;
 };
+
+// A row's own name, where gtest would print its bytes.
+void PrintTo(const UrlCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class FileUrlOperations : public testing::TestWithParam<UrlCase> {};
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <regex>
 #include <string>
@@ -22,6 +23,11 @@ struct NumberCase {
     double number;
     const char* json;
 };
+
+// A row's own name, where gtest would print its bytes.
+void PrintTo(const NumberCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class JsonNumber : public ::testing::TestWithParam<NumberCase> {};
 

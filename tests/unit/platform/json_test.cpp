@@ -3,6 +3,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <ostream>
 
 namespace orvane::platform {
 namespace {
@@ -12,6 +13,11 @@ struct JsonCase {
     Value value;
     const char* json;
 };
+
+// A row's own name, where gtest would print its bytes.
+void PrintTo(const JsonCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class JsonWriter : public testing::TestWithParam<JsonCase> {};
 
@@ -56,6 +62,11 @@ struct FailureCase {
     const char* name;
     Value value;
 };
+
+// A row's own name, where gtest would print its bytes.
+void PrintTo(const FailureCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class JsonWriterFailure : public testing::TestWithParam<FailureCase> {};
 

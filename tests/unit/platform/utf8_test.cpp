@@ -1,6 +1,7 @@
 #include "platform/utf8.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 
 namespace orvane::platform {
@@ -12,6 +13,11 @@ struct Utf16Case {
     std::string bytes;
     bool valid;
 };
+
+// A row's own name, where gtest would print its bytes.
+void PrintTo(const Utf16Case& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class Utf16ToUtf8 : public testing::TestWithParam<Utf16Case> {};
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <map>
+#include <ostream>
 #include <string>
 
 namespace orvane::xdg {
@@ -80,6 +81,11 @@ struct LanguageCase {
     Variables variables;
     Dirs languages;
 };
+
+// A row's own name, where gtest would print its bytes.
+void PrintTo(const LanguageCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class Languages : public testing::TestWithParam<LanguageCase> {};
 
