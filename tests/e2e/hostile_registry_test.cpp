@@ -39,12 +39,6 @@ void writeMany(const std::string& dir, std::size_t count,
     }
 }
 
-std::string numbered(const char* format, std::size_t i) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, i);
-    return text;
-}
-
 class EndToEndHostileRegistry : public ::testing::Test {
   protected:
     void SetUp() override {

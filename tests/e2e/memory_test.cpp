@@ -20,12 +20,6 @@ using xdg::maxListingBytes;
 
 constexpr const char* outOfMemory = "out of memory: the listing could not be made\n";
 
-std::string numbered(const char* format, std::size_t i) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, i);
-    return text;
-}
-
 // A registry shaped like a desktop's: system applications behind a mimeinfo.cache large enough
 // to be mapped, a user folder without one (an edited copy, a hidden one, one of the user's
 // own), defaults and removals in the user's and the system's lists, and a desktop-specific list.

@@ -3,6 +3,8 @@
 #include "tests/support/fuzz_seeds.h"
 #include "tests/support/process.h"
 
+#include <array>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -70,6 +72,12 @@ std::string mimePackage(std::string_view mimeTypeElements) {
 
 std::string desktopEntry(std::string_view lines) {
     return "[Desktop Entry]\nType=Application\n" + std::string(lines);
+}
+
+std::string numbered(const char* format, std::size_t i) {
+    std::array<char, 64> text{};
+    std::snprintf(text.data(), text.size(), format, i);
+    return text.data();
 }
 
 } // namespace orvane::testing

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -23,5 +24,9 @@ std::string mimePackage(std::string_view mimeTypeElements);
 // The text of a desktop file for an application: [Desktop Entry], Type=Application, and the
 // given lines (each ending in '\n') after them.
 std::string desktopEntry(std::string_view lines);
+
+// `format` with the number `i` put in, as printf puts it ("app%05zu.desktop"), for the names of
+// a fixture's many files; at most 63 bytes.
+std::string numbered(const char* format, std::size_t i);
 
 } // namespace orvane::testing

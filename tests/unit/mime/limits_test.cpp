@@ -1,6 +1,7 @@
 #include "platform/xdg/mime/limits.h"
 #include "platform/xdg/mime/mime_database.h"
 #include "tests/support/cache_builder.h"
+#include "tests/support/fixture_tools.h"
 #include "tests/support/temp_tree.h"
 
 #include <cstdio>
@@ -13,6 +14,8 @@
 // it counts as absent, and a cache behind it answers in its place.
 namespace orvane::xdg {
 namespace {
+
+using testing::numbered;
 
 using testing::CacheBuilder;
 using Types = std::vector<std::string>;
@@ -28,12 +31,6 @@ MimeDatabase databaseOf(const std::vector<const std::string*>& caches) {
         spans.push_back(bytesOf(*cache));
     }
     return MimeDatabase::fromBytes(spans);
-}
-
-std::string numbered(const char* format, std::size_t i) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, i);
-    return text;
 }
 
 // A cache behind the one under test, whose answers show where that one was left out.
