@@ -1,3 +1,4 @@
+#include "tests/support/end_to_end.h"
 #include "tests/support/listing.h"
 #include "tests/support/process.h"
 #include "tests/support/xdg_tree.h"
@@ -99,13 +100,13 @@ std::string describe(const std::vector<Failure>& failures) {
     return out.str();
 }
 
-class EndToEndChangingRegistry : public ::testing::Test {
+class EndToEndChangingRegistry : public EndToEndTest {
   protected:
     void SetUp() override {
-        if (!fixtureToolsInstalled()) {
+        EndToEndTest::SetUp();
+        if (IsSkipped()) {
             return;
         }
-        xdg.compileMime();
         xdg.addApplication(xdg.systemData, "editor.desktop", "Editor", "text/plain;");
         xdg.addApplication(xdg.systemData, "viewer.desktop", "Viewer", "application/pdf;");
         xdg.indexApplications();
@@ -114,7 +115,6 @@ class EndToEndChangingRegistry : public ::testing::Test {
                  xdg.tree.write("document", "%PDF-1.4\n"), xdg.tree.write("plain", "words\n")};
     }
 
-    XdgTree xdg;
     std::vector<std::string> files;
 };
 

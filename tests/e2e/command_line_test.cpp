@@ -1,3 +1,4 @@
+#include "tests/support/end_to_end.h"
 #include "tests/support/listing.h"
 #include "tests/support/process.h"
 #include "tests/support/xdg_tree.h"
@@ -7,22 +8,17 @@
 namespace orvane::testing {
 namespace {
 
-class EndToEndCommandLine : public ::testing::Test {
+class EndToEndCommandLine : public EndToEndTest {
   protected:
     void SetUp() override {
-        if (!fixtureToolsInstalled()) {
+        EndToEndTest::SetUp();
+        if (IsSkipped()) {
             return;
         }
-        xdg.compileMime();
         editor = xdg.addApplication(xdg.systemData, "editor.desktop", "Editor", "text/plain;");
         xdg.indexApplications();
     }
 
-    RunResult orvane(const std::vector<std::string>& arguments) const {
-        return run(ORVANE_BINARY, arguments, xdg.environment());
-    }
-
-    XdgTree xdg;
     std::string editor;
 };
 
@@ -79,10 +75,9 @@ TEST_F(EndToEndCommandLine, ANonexistentPathGivesTheEmptyListing) {
 // it (a statically linked one reads /etc/passwd itself), and answers as with it.
 TEST_F(EndToEndCommandLine, WithoutHomeTheListingIsTheSame) {
     const std::string file = xdg.tree.write("notes.txt", "some notes\n");
-    Environment environment = xdg.environment();
     environment.erase("HOME");
 
-    const RunResult result = run(ORVANE_BINARY, {file}, environment);
+    const RunResult result = orvane({file});
 
     EXPECT_EQ(result.exitStatus, 0) << result;
     EXPECT_EQ(result.out, listing({{editor, "Editor"}}));

@@ -1,4 +1,5 @@
 #include "tests/support/cache_builder.h"
+#include "tests/support/end_to_end.h"
 #include "tests/support/listing.h"
 #include "tests/support/process.h"
 #include "tests/support/xdg_tree.h"
@@ -16,13 +17,13 @@
 namespace orvane::testing {
 namespace {
 
-class EndToEndHostileCache : public ::testing::Test {
+class EndToEndHostileCache : public EndToEndTest {
   protected:
     void SetUp() override {
-        if (!fixtureToolsInstalled()) {
+        EndToEndTest::SetUp();
+        if (IsSkipped()) {
             return;
         }
-        xdg.compileMime();
         editor = xdg.addApplication(xdg.systemData, "editor.desktop", "Editor", "text/plain;");
         xdg.indexApplications();
         // No name glob matches "notes": its type comes from its content, which no magic
@@ -34,13 +35,6 @@ class EndToEndHostileCache : public ::testing::Test {
         xdg.tree.write(xdg.dataHome + "/mime/mime.cache", bytes);
     }
 
-    // Runs the tool on `file` within the time-out and, where it means something, the memory
-    // limit.
-    [[nodiscard]] RunResult orvane(const std::string& file) const {
-        return run(ORVANE_BINARY, {file}, xdg.environment(), boundedQuery());
-    }
-
-    XdgTree xdg;
     std::string editor;
     std::string notes;
 };
@@ -63,7 +57,7 @@ TEST_F(EndToEndHostileCache, MagicThatComparesTooManyBytesLeavesTheCacheOut) {
     cache.magic.assign(16000, {50, type, 1, matchlet});
     putUserCache(cache.finish());
 
-    const RunResult result = orvane(notes);
+    const RunResult result = orvane({notes}, boundedQuery());
 
     EXPECT_EQ(result.exitStatus, 0) << result;
     EXPECT_EQ(result.out, listing({{editor, "Editor"}}));
@@ -84,7 +78,7 @@ TEST_F(EndToEndHostileCache, EntriesThatShareAStringRunningToTheEndLeaveTheCache
         }
         putUserCache(cache.finish());
 
-        const RunResult result = orvane(notes);
+        const RunResult result = orvane({notes}, boundedQuery());
 
         EXPECT_EQ(result.exitStatus, 0) << result;
         EXPECT_EQ(result.out, listing({{editor, "Editor"}}));
@@ -132,7 +126,7 @@ TEST_F(EndToEndHostileCache, AParentGraphMadeToBeWalkedIsWalkedAShortWay) {
     xdg.indexApplications();
     const std::string file = xdg.tree.write("sample.hostile", "HOSTILE\n");
 
-    const RunResult result = orvane(file);
+    const RunResult result = orvane({file}, boundedQuery());
 
     EXPECT_EQ(result.exitStatus, 0) << result;
     EXPECT_EQ(result.out, listing({{viewer, "Hostile viewer"}, {parentApp, "Parent viewer"}}));
@@ -153,7 +147,7 @@ TEST_F(EndToEndHostileCache, ACacheThereIsNoMemoryForEndsTheQuery) {
         xdg.addApplication(xdg.systemData, "huge.desktop", "Huge", "application/x-huge;");
     xdg.indexApplications();
 
-    const RunResult roomy = orvane(notes);
+    const RunResult roomy = orvane({notes}, boundedQuery());
     const RunResult tight = run(ORVANE_BINARY, {notes}, xdg.environment(),
                                 {.addressSpaceLimit = 8U << 20, .timeout = generousTimeout});
 

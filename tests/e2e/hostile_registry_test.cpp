@@ -1,4 +1,5 @@
 #include "platform/xdg/registry_limits.h"
+#include "tests/support/end_to_end.h"
 #include "tests/support/fixture_tools.h"
 #include "tests/support/listing.h"
 #include "tests/support/process.h"
@@ -39,31 +40,26 @@ void writeMany(const std::string& dir, std::size_t count,
     }
 }
 
-class EndToEndHostileRegistry : public ::testing::Test {
+class EndToEndHostileRegistry : public EndToEndTest {
   protected:
     void SetUp() override {
-        if (!fixtureToolsInstalled()) {
+        EndToEndTest::SetUp();
+        if (IsSkipped()) {
             return;
         }
-        xdg.compileMime();
         editor = xdg.addApplication(xdg.systemData, "editor.desktop", "Editor", "text/plain;");
         other = xdg.addApplication(xdg.systemData, "other.desktop", "Other", "text/plain;");
         xdg.indexApplications();
         notes = xdg.tree.write("notes.txt", "some notes\n");
-        environment = xdg.environment();
     }
 
     // Runs the tool on the notes within the time-out and, where it means something, the
     // memory limit.
-    [[nodiscard]] RunResult orvane() const {
-        return run(ORVANE_BINARY, {notes}, environment, boundedQuery());
-    }
+    [[nodiscard]] RunResult query() const { return orvane({notes}, boundedQuery()); }
 
-    XdgTree xdg;
     std::string editor;
     std::string other;
     std::string notes;
-    Environment environment;
 };
 
 // 1.4 million lines of three bytes each, under the user's default: each kept as an entry of
@@ -75,7 +71,7 @@ TEST_F(EndToEndHostileRegistry, AFourMebibyteListOfEmptyLinesFitsInMemory) {
     }
     xdg.writeList(xdg.configHome, "mimeapps.list", list);
 
-    const RunResult result = orvane();
+    const RunResult result = query();
 
     EXPECT_EQ(result.exitStatus, 0) << result;
     EXPECT_EQ(result.out, listing({{other, "Other"}, {editor, "Editor"}}));
@@ -106,7 +102,7 @@ TEST_F(EndToEndHostileRegistry, ADataDirectoryNamedFourThousandTimesIsReadOnce) 
     }
     environment["XDG_DATA_DIRS"] = dirs;
 
-    const RunResult result = orvane();
+    const RunResult result = query();
 
     EXPECT_EQ(result.exitStatus, 0) << result;
     EXPECT_EQ(result.out, listing(expected));
@@ -130,7 +126,7 @@ TEST_F(EndToEndHostileRegistry, ManyLocalesAgainstManyTranslationsPickThePlainNa
     environment["LANGUAGE"] = languages;
     environment["LANG"] = "de_DE.UTF-8";
 
-    const RunResult result = orvane();
+    const RunResult result = query();
 
     EXPECT_EQ(result.exitStatus, 0) << result;
     EXPECT_EQ(result.out,
@@ -159,7 +155,7 @@ TEST_F(EndToEndHostileRegistry, SixtyListsOfThreeThousandIdsEachAreReadInLinearT
     }
     environment["XDG_CONFIG_DIRS"] = configDirs;
 
-    const RunResult result = orvane();
+    const RunResult result = query();
 
     EXPECT_EQ(result.exitStatus, 0) << result;
     EXPECT_EQ(result.out, listing({{editor, "Editor"}, {other, "Other"}}));
@@ -181,7 +177,7 @@ TEST_F(EndToEndHostileRegistry, TwentyThousandApplicationsWithoutACacheAreListed
         expected.push_back({folder + numbered("/app%05zu.desktop", i), numbered("App %05zu", i)});
     }
 
-    const RunResult result = orvane();
+    const RunResult result = query();
 
     EXPECT_EQ(result.exitStatus, 0) << result.exitStatus.value_or(-1) << result.err;
     EXPECT_TRUE(result.out == listing(expected)) << "the listing differs";
@@ -198,7 +194,7 @@ TEST_F(EndToEndHostileRegistry, FiftyThousandApplicationsThatCannotRunAreRuledOu
             return desktopEntry("Name=Gone\nExec=missing-program %f\nMimeType=text/plain;\n");
         });
 
-    const RunResult result = orvane();
+    const RunResult result = query();
 
     EXPECT_EQ(result.exitStatus, 0) << result;
     EXPECT_EQ(result.out, listing({{editor, "Editor"}, {other, "Other"}}));
@@ -218,7 +214,7 @@ TEST_F(EndToEndHostileRegistry, ADesktopNamedSeventeenThousandTimesIsReadOnce) {
     }
     environment["XDG_CURRENT_DESKTOP"] = desktops;
 
-    const RunResult result = orvane();
+    const RunResult result = query();
 
     EXPECT_EQ(result.exitStatus, 0) << result;
     EXPECT_EQ(result.out, listing({{other, "Other"}, {editor, "Editor"}}));
@@ -229,7 +225,7 @@ TEST_F(EndToEndHostileRegistry, ADesktopNamedSeventeenThousandTimesIsReadOnce) {
 TEST_F(EndToEndHostileRegistry, AnApplicationsFolderLinkedToTheRootIsWalkedWithinBounds) {
     xdg.tree.symlink("/", xdg.dataHome + "/applications");
 
-    const RunResult result = orvane();
+    const RunResult result = query();
 
     EXPECT_EQ(result.exitStatus, 0) << result;
     EXPECT_TRUE(isListing(result.out)) << result;
@@ -249,7 +245,7 @@ TEST_F(EndToEndHostileRegistry, TwentyThousandEmptyFoldersAreNotAllOpened) {
         ASSERT_EQ(::mkdir((folder + numbered("/f%05zu", i)).c_str(), 0755), 0);
     }
 
-    const RunResult result = orvane();
+    const RunResult result = query();
 
     EXPECT_EQ(result.exitStatus, 0) << result;
     EXPECT_EQ(result.out, listing({{editor, "Editor"}, {other, "Other"}}));
@@ -274,7 +270,7 @@ TEST_F(EndToEndHostileRegistry, LongIdsThatAreNowhereInManyFoldersCostNoLookUpEa
     xdg.writeList(xdg.configHome, "mimeapps.list",
                   "[Added Associations]\ntext/plain=" + ids + "\n");
 
-    const RunResult result = orvane();
+    const RunResult result = query();
 
     EXPECT_EQ(result.exitStatus, 0) << result;
     EXPECT_EQ(result.out, listing({{editor, "Editor"}, {other, "Other"}}));
@@ -308,7 +304,7 @@ TEST_F(EndToEndHostileRegistry, AFolderOverTheFileCapGivesNoMoreThanTheCap) {
         [](std::size_t i) { return numbered("many%06zu.desktop", i); },
         [](std::size_t) { return desktopEntry("Exec=app\nMimeType=text/plain;\n"); });
 
-    const RunResult result = orvane();
+    const RunResult result = query();
 
     ASSERT_EQ(result.exitStatus, 0) << result.exitStatus.value_or(-1) << result.err;
     const std::vector<std::string> paths = listedPaths(result.out);
@@ -343,7 +339,7 @@ TEST_F(EndToEndHostileRegistry, ListsNamingMoreApplicationsThanAQueryReadsGiveNo
     }
     environment["XDG_CONFIG_DIRS"] = configDirs;
 
-    const RunResult result = orvane();
+    const RunResult result = query();
 
     ASSERT_EQ(result.exitStatus, 0) << result.exitStatus.value_or(-1) << result.err;
     const std::vector<std::string> paths = listedPaths(result.out);

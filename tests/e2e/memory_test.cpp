@@ -1,4 +1,5 @@
 #include "platform/xdg/registry_limits.h"
+#include "tests/support/end_to_end.h"
 #include "tests/support/fixture_tools.h"
 #include "tests/support/listing.h"
 #include "tests/support/process.h"
@@ -23,16 +24,16 @@ constexpr const char* outOfMemory = "out of memory: the listing could not be mad
 // A registry shaped like a desktop's: system applications behind a mimeinfo.cache large enough
 // to be mapped, a user folder without one (an edited copy, a hidden one, one of the user's
 // own), defaults and removals in the user's and the system's lists, and a desktop-specific list.
-class EndToEndMemory : public ::testing::Test {
+class EndToEndMemory : public EndToEndTest {
   protected:
     void SetUp() override {
-        if (!fixtureToolsInstalled()) {
-            GTEST_SKIP() << "needs update-mime-database and update-desktop-database";
+        EndToEndTest::SetUp();
+        if (IsSkipped()) {
+            return;
         }
         if (!memoryLimitsApply()) {
             GTEST_SKIP() << "the sanitizers reserve more address space than any limit here";
         }
-        xdg.compileMime();
         for (std::size_t i = 0; i < 300; ++i) {
             std::string types = i % 3 == 0 ? "application/pdf;" : i % 3 == 1 ? "text/plain;" : "";
             for (std::size_t t = 0; t < 12; ++t) {
@@ -61,13 +62,9 @@ class EndToEndMemory : public ::testing::Test {
                       "[Default Applications]\ntext/plain=org.example.App100.desktop\n");
         xdg.writeList(xdg.configDir, "mimeapps.list",
                       "[Added Associations]\napplication/pdf=org.example.App001.desktop;\n");
-        environment = xdg.environment();
         environment["XDG_CURRENT_DESKTOP"] = "GNOME";
         environment["LANG"] = "de_DE.UTF-8";
     }
-
-    XdgTree xdg;
-    Environment environment;
 };
 
 // From the least address space the process starts in (below it the C library's start-up fails

@@ -1,3 +1,4 @@
+#include "tests/support/end_to_end.h"
 #include "tests/support/listing.h"
 #include "tests/support/process.h"
 #include "tests/support/xdg_tree.h"
@@ -16,27 +17,24 @@ std::string slashEscaped(const std::string& path) {
     return out + "\"";
 }
 
-class EndToEndOutput : public ::testing::Test {
+class EndToEndOutput : public EndToEndTest {
   protected:
     void SetUp() override {
-        if (!fixtureToolsInstalled()) {
+        EndToEndTest::SetUp();
+        if (IsSkipped()) {
             return;
         }
-        xdg.compileMime();
         file = xdg.tree.write("notes.txt", "some notes\n");
-        environment = xdg.environment();
     }
 
     // Runs orvane on `file` once the applications folders are indexed, as an installation
     // leaves them.
-    RunResult orvane(const RunOptions& options = {}) const {
+    [[nodiscard]] RunResult query(const RunOptions& options = {}) const {
         xdg.indexApplications();
-        return run(ORVANE_BINARY, {file}, environment, options);
+        return orvane({file}, options);
     }
 
-    XdgTree xdg;
     std::string file;
-    Environment environment;
 };
 
 TEST_F(EndToEndOutput, QuotesBackslashesAndSlashesAreEscapedAndOtherTextIsRawUtf8) {
@@ -46,7 +44,7 @@ TEST_F(EndToEndOutput, QuotesBackslashesAndSlashesAreEscapedAndOtherTextIsRawUtf
                                                   "text/plain;", "Name[fr]=Éditeur\n");
     environment["LANG"] = "fr_FR.UTF-8";
 
-    const RunResult result = orvane();
+    const RunResult result = query();
 
     EXPECT_EQ(result.exitStatus, 0) << result;
     EXPECT_EQ(result.out, "[{\"path\":" + slashEscaped(sayHi) +
@@ -60,7 +58,7 @@ TEST_F(EndToEndOutput, QuotesBackslashesAndSlashesAreEscapedAndOtherTextIsRawUtf
 TEST_F(EndToEndOutput, OutputThatCannotBeWrittenFailsWithStatusThree) {
     xdg.addApplication(xdg.systemData, "editor.desktop", "Editor", "text/plain;");
 
-    const RunResult result = orvane({.stdoutFile = "/dev/full"});
+    const RunResult result = query({.stdoutFile = "/dev/full"});
 
     EXPECT_EQ(result.exitStatus, 3) << result;
     EXPECT_EQ(result.err, "failed to write output: No space left on device\n");
@@ -69,7 +67,7 @@ TEST_F(EndToEndOutput, OutputThatCannotBeWrittenFailsWithStatusThree) {
 TEST_F(EndToEndOutput, TheEmptyListingThatCannotBeWrittenFailsToo) {
     file = xdg.tree.path("missing.txt");
 
-    const RunResult result = orvane({.stdoutFile = "/dev/full"});
+    const RunResult result = query({.stdoutFile = "/dev/full"});
 
     EXPECT_EQ(result.exitStatus, 3) << result;
     EXPECT_EQ(result.err, "failed to write output: No space left on device\n");
@@ -80,7 +78,7 @@ TEST_F(EndToEndOutput, TheEmptyListingThatCannotBeWrittenFailsToo) {
 TEST_F(EndToEndOutput, APipeWhoseReaderHasGoneFailsWithStatusThree) {
     xdg.addApplication(xdg.systemData, "editor.desktop", "Editor", "text/plain;");
 
-    const RunResult result = orvane({.stdoutReaderGone = true});
+    const RunResult result = query({.stdoutReaderGone = true});
 
     EXPECT_EQ(result.signal, std::nullopt) << result;
     EXPECT_EQ(result.exitStatus, 3) << result;
@@ -96,7 +94,7 @@ TEST_F(EndToEndOutput, APathThatIsNotUtf8IsASerialisationFailureWithNothingOnSta
     updateDesktopDatabase(latin1Data + "/applications");
     environment["XDG_DATA_DIRS"] = xdg.systemData + ":" + latin1Data;
 
-    const RunResult result = orvane();
+    const RunResult result = query();
 
     EXPECT_EQ(result.exitStatus, 2) << result;
     EXPECT_EQ(result.err, "failed to serialize JSON: text is not valid UTF-8\n");
@@ -108,7 +106,7 @@ TEST_F(EndToEndOutput, ANameThatIsNotUtf8GivesWayToTheFileName) {
     const std::string editor =
         xdg.addApplication(xdg.systemData, "editor.desktop", "Caf\xe9", "text/plain;");
 
-    const RunResult result = orvane();
+    const RunResult result = query();
 
     EXPECT_EQ(result.exitStatus, 0) << result;
     EXPECT_EQ(result.out, listing({{editor, "editor"}}));
