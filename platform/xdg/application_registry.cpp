@@ -119,9 +119,10 @@ class IdLocator {
         Listing& listing = listings_[index];
         if (!listing.tried && ++listing.lookups > maxIdLookupsBeforeListing) {
             listing.tried = true;
-            listing.files = desktopFilesBelow(dirs_[index].path, budget_, &listing.complete);
-            if (!listing.complete) {
-                listing.files = {};
+            FolderListing listed = desktopFilesBelow(dirs_[index].path, budget_);
+            listing.complete = listed.complete;
+            if (listing.complete) {
+                listing.files = std::move(listed.files);
             }
         }
         return listing.complete ? &listing.files : nullptr;

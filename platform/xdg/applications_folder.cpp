@@ -258,26 +258,25 @@ std::optional<std::string> findDesktopFile(const std::string& folder, std::strin
     return std::nullopt;
 }
 
-std::optional<struct timespec> newestFolderTime(const std::string& folder, WalkBudget& budget,
-                                                const struct stat* folderInfo,
-                                                std::optional<KnownNames>* topNames) {
+FolderTimes newestFolderTime(const std::string& folder, WalkBudget& budget,
+                             const struct stat* folderInfo) {
     std::optional<struct timespec> newest;
+    std::optional<KnownNames> names;
     const bool complete = walk(
-        folder, folderInfo, budget, topNames, WalkFor::Freshness,
+        folder, folderInfo, budget, &names, WalkFor::Freshness,
         [&newest](const struct stat& info) {
             if (!newest || newerThan(info.st_mtim, *newest)) {
                 newest = info.st_mtim;
             }
         },
         [](std::string_view, std::string_view, const std::string&) { return true; });
-    if (topNames != nullptr && !complete) {
-        topNames->reset();
+    if (!complete) {
+        return {};
     }
-    return complete ? newest : std::nullopt;
+    return {newest, std::move(names)};
 }
 
-std::vector<FolderEntry> desktopFilesBelow(const std::string& folder, WalkBudget& budget,
-                                           bool* complete) {
+FolderListing desktopFilesBelow(const std::string& folder, WalkBudget& budget) {
     std::vector<FolderEntry> files;
     bool opened = false;
     const bool ended = walk(
@@ -299,9 +298,7 @@ std::vector<FolderEntry> desktopFilesBelow(const std::string& folder, WalkBudget
             }
             return true;
         });
-    if (complete != nullptr) {
-        *complete = opened && ended;
-    }
+    const bool complete = opened && ended;
     // Sorted by position, as moving two strings per step costs far more than comparing IDs,
     // and by the first bytes of each ID as one number before the whole: most IDs of a folder
     // differ in those.
@@ -360,7 +357,7 @@ std::vector<FolderEntry> desktopFilesBelow(const std::string& folder, WalkBudget
         }
     }
     files.erase(files.begin() + static_cast<std::ptrdiff_t>(kept), files.end());
-    return files;
+    return {std::move(files), complete};
 }
 
 } // namespace orvane::xdg

@@ -62,14 +62,17 @@ std::optional<std::string> findDesktopFile(const std::string& folder, std::strin
                                            const KnownNames* known = nullptr);
 
 // The newest modification time of the folder and every real folder below it (links to
-// folders are not followed), for telling whether its mimeinfo.cache is up to date; nothing
-// where a folder cannot be read or the walk ran out of its budget before it ended. Only
-// folders whose link count says they may hold folders are read. `folderInfo` is what a stat
-// of the folder said, where the caller has one; `topNames`, where given, gets the names in
-// the folder itself where the walk read it (a small folder is read for them) and ended.
-std::optional<struct timespec> newestFolderTime(const std::string& folder, WalkBudget& budget,
-                                                const struct stat* folderInfo = nullptr,
-                                                std::optional<KnownNames>* topNames = nullptr);
+// folders are not followed), for telling whether its mimeinfo.cache is up to date, and the
+// names in the folder itself where the walk read it (a small folder is read for them). Both
+// are nothing where a folder cannot be read or the walk ran out of its budget before it
+// ended. Only folders whose link count says they may hold folders are read. `folderInfo` is
+// what a stat of the folder said, where the caller has one.
+struct FolderTimes {
+    std::optional<struct timespec> newest;
+    std::optional<KnownNames> names;
+};
+FolderTimes newestFolderTime(const std::string& folder, WalkBudget& budget,
+                             const struct stat* folderInfo = nullptr);
 
 // A desktop file of a folder's walk. Its path is kept only where it is not the folder's own
 // name for the ID (a file in a subfolder, or the one chosen of several files of an ID): a
@@ -91,8 +94,11 @@ struct FolderEntry {
 // Every desktop file below the folder that the walk reaches within the budget, at most as many
 // as the budget may read, by ID in byte order; of an ID that stands for several files, the one
 // findDesktopFile gives. IDs that are not UTF-8 are left out: they could not be written in a
-// listing. `complete`, where given, tells whether the folder was opened and walked to its end.
-std::vector<FolderEntry> desktopFilesBelow(const std::string& folder, WalkBudget& budget,
-                                           bool* complete = nullptr);
+// listing. `complete` tells whether the folder was opened and walked to its end.
+struct FolderListing {
+    std::vector<FolderEntry> files;
+    bool complete = false;
+};
+FolderListing desktopFilesBelow(const std::string& folder, WalkBudget& budget);
 
 } // namespace orvane::xdg

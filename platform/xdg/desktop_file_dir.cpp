@@ -95,9 +95,8 @@ void readOwnApplications(DesktopFileDir& dir, const Reading& reading) {
     std::vector<std::string> order;
     // The canonical name of each wanted name as files write it, asked of the database once.
     platform::NameMap<std::string> canonical;
-    bool complete = false;
-    std::vector<FolderEntry> files = desktopFilesBelow(dir.path, budget, &complete);
-    for (const FolderEntry& file : files) {
+    FolderListing listing = desktopFilesBelow(dir.path, budget);
+    for (const FolderEntry& file : listing.files) {
         if (budget.desktopBytes == 0 || budget.desktopFiles == 0 || !store.takeRead()) {
             break;
         }
@@ -155,8 +154,8 @@ void readOwnApplications(DesktopFileDir& dir, const Reading& reading) {
             dir.walkedFiles.try_emplace(file.id, std::move(path));
         }
     }
-    if (complete) {
-        dir.listing = std::move(files);
+    if (listing.complete) {
+        dir.listing = std::move(listing.files);
     }
     // One line per type, as the cache would give it.
     for (const std::string& type : order) {
@@ -172,8 +171,9 @@ void readOwnApplications(DesktopFileDir& dir, const Reading& reading) {
 // The walk keeps the names of the folder itself, for the look-ups by ID that follow.
 bool cacheIsFresh(DesktopFileDir& dir, const struct stat& folder, const struct stat& cache,
                   WalkBudget& budget) {
-    const std::optional<struct timespec> newest =
-        newestFolderTime(dir.path, budget, &folder, &dir.knownNames);
+    FolderTimes times = newestFolderTime(dir.path, budget, &folder);
+    dir.knownNames = std::move(times.names);
+    const std::optional<struct timespec>& newest = times.newest;
     // A walk that the query's budget cut short (another folder, linked to /, took it) cannot
     // show the cache stale, and without the cache this folder could not be read at all.
     if (!newest && (budget.entries == 0 || budget.folders == 0)) {

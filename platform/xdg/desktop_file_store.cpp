@@ -7,13 +7,21 @@
 
 namespace orvane::xdg {
 
-std::optional<DesktopEntry> readDesktopFile(const std::string& path, const LocaleRanks& locales,
-                                            bool* missing) {
-    const std::optional<FileText> text = readSmallFile(path, maxDesktopFileSize, missing);
+std::optional<DesktopEntry> readDesktopFile(const std::string& path, const LocaleRanks& locales) {
+    const std::optional<FileText> text = readSmallFile(path, maxDesktopFileSize);
     if (!text) {
         return std::nullopt;
     }
     return readDesktopEntry(text->view(), locales);
+}
+
+NamedEntry readDesktopFileAt(const std::string& path, const LocaleRanks& locales) {
+    const NamedFile file = readNamedFile(path, maxDesktopFileSize);
+    NamedEntry named{.entry = std::nullopt, .missing = file.missing};
+    if (file.text) {
+        named.entry = readDesktopEntry(file.text->view(), locales);
+    }
+    return named;
 }
 
 namespace {
@@ -53,15 +61,15 @@ DesktopFileStore::Known& DesktopFileStore::known(const std::string& path) {
         struct stat info {};
         file.exists = ::lstat(path.c_str(), &info) == 0;
     } else {
-        bool missing = false;
-        hold(file, readDesktopFile(path, locales_, &missing));
+        NamedEntry read = readDesktopFileAt(path, locales_);
+        hold(file, std::move(read.entry));
         // Only a file that is there counts: looking for an ID's file tries many paths.
-        if (!missing) {
+        if (!read.missing) {
             --readsLeft_;
         }
         // Any entry of the name stands there, as a folder's listing shows it, whether or not
         // it can be read: a link to nowhere, a folder, no permission.
-        file.exists = !missing;
+        file.exists = !read.missing;
     }
     // A path with nothing there is remembered while the store has room for it, so that it is
     // not looked up again; past that, looking up a hostile list's IDs in every place they may

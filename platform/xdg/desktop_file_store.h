@@ -70,9 +70,13 @@ class DesktopFileStore {
     platform::NameMap<bool> programs_;
 };
 
-// The entry of the desktop file at `path`, read now (at most maxDesktopFileSize bytes);
-// `missing` as readSmallFile gives it.
-std::optional<DesktopEntry> readDesktopFile(const std::string& path, const LocaleRanks& locales,
-                                            bool* missing = nullptr);
+// The entry of the desktop file at `path`, read now (at most maxDesktopFileSize bytes).
+std::optional<DesktopEntry> readDesktopFile(const std::string& path, const LocaleRanks& locales);
+// The same, and whether nothing at all stands at the path, as readNamedFile tells it.
+struct NamedEntry {
+    std::optional<DesktopEntry> entry;
+    bool missing = false;
+};
+NamedEntry readDesktopFileAt(const std::string& path, const LocaleRanks& locales);
 
 } // namespace orvane::xdg

@@ -196,9 +196,15 @@ std::optional<std::vector<std::byte>> readFilePrefix(const std::string& path, st
     return std::vector<std::byte>(bytes, bytes + read.filled);
 }
 
-std::optional<FileText> readSmallFile(const std::string& path, std::size_t maxSize, bool* missing,
-                                      const ReadCheck& check) {
-    return readWhole(path, maxSize, std::numeric_limits<std::size_t>::max(), missing, check);
+std::optional<FileText> readSmallFile(const std::string& path, std::size_t maxSize) {
+    return readWhole(path, maxSize, std::numeric_limits<std::size_t>::max(), nullptr, {});
+}
+
+NamedFile readNamedFile(const std::string& path, std::size_t maxSize) {
+    NamedFile file;
+    file.text =
+        readWhole(path, maxSize, std::numeric_limits<std::size_t>::max(), &file.missing, {});
+    return file;
 }
 
 std::optional<FileText> readOrMapFile(const std::string& path, std::size_t maxSize,

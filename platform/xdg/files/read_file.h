@@ -48,15 +48,22 @@ class FileText {
 };
 
 // The whole of a small file, read as readFilePrefix reads it but without asking what it is
-// unless `check` needs to (a FIFO with no writer reads as empty, a folder not at all);
-// nothing where it cannot be read or is larger than `maxSize`. Such a file counts as absent, so no
-// reason is kept, but for whether no entry at all stands at the path, where `missing` asks: a link
-// whose target is missing, a folder or a FIFO is an entry that cannot be read.
-// `check`, where given, is asked about the file once it is open and before it is read, and
-// a false answer makes it count as absent: what it looks at is then the file read.
+// (a FIFO with no writer reads as empty, a folder not at all); nothing where it cannot be read
+// or is larger than `maxSize`. Such a file counts as absent, so no reason is kept.
+std::optional<FileText> readSmallFile(const std::string& path, std::size_t maxSize);
+
+// A small file looked for by its name, read as readSmallFile reads it, and whether nothing at
+// all stands at the path: a link whose target is missing, a folder or a FIFO is an entry
+// that cannot be read, and stands there all the same.
+struct NamedFile {
+    std::optional<FileText> text;
+    bool missing = false;
+};
+NamedFile readNamedFile(const std::string& path, std::size_t maxSize);
+
+// `check`, where given, is asked about a file once it is open and before it is read, and a
+// false answer makes it count as absent: what it looks at is then the file read.
 using ReadCheck = std::function<bool(const struct stat& file)>;
-std::optional<FileText> readSmallFile(const std::string& path, std::size_t maxSize,
-                                      bool* missing = nullptr, const ReadCheck& check = {});
 // The same, but a file of at least `mapFrom` bytes is mapped, not read: its pages are then the
 // file's own, brought in many at a time, where reading would copy it into as many new ones.
 std::optional<FileText> readOrMapFile(const std::string& path, std::size_t maxSize,

@@ -101,9 +101,12 @@ TEST(ReadSmallFile, GivesTheFileWholeUpToTheCapWithoutAskingItsSize) {
     ASSERT_TRUE(fifo) << "a FIFO with no writer gives nothing, and does not block";
     EXPECT_EQ(fifo->view(), "");
     EXPECT_FALSE(readSmallFile(tree.mkdir("folder"), smallCap));
-    bool missing = false;
-    EXPECT_FALSE(readSmallFile(tree.path("missing"), smallCap, &missing));
-    EXPECT_TRUE(missing);
+    const NamedFile missing = readNamedFile(tree.path("missing"), smallCap);
+    EXPECT_FALSE(missing.text);
+    EXPECT_TRUE(missing.missing);
+    const NamedFile dangling = readNamedFile(tree.symlink("nowhere", "dangling"), smallCap);
+    EXPECT_FALSE(dangling.text);
+    EXPECT_FALSE(dangling.missing) << "a link to nowhere stands there";
 }
 
 // Another program may cut a list short while a query holds it mapped: the text then reads as

@@ -53,7 +53,7 @@ TEST_F(ApplicationsFolderTest, ShowThatEachIdFindsTheFileTheWalkGivesIt) {
 TEST_F(ApplicationsFolderTest, ShowThatTheWalkAgreesWithTheLookupById) {
     WalkBudget budget = queryWalkBudget();
     std::vector<std::string> ids;
-    for (const FolderEntry& file : desktopFilesBelow(root_, budget)) {
+    for (const FolderEntry& file : desktopFilesBelow(root_, budget).files) {
         EXPECT_EQ(findDesktopFile(root_, file.id), file.pathIn(root_)) << file.id;
         ids.push_back(file.id);
     }
@@ -65,7 +65,7 @@ TEST_F(ApplicationsFolderTest, ShowThatAFlatFileWinsOverAFolderOfTheSameId) {
     tree_.write("apps/kde4-foo.desktop", "");
     EXPECT_EQ(findDesktopFile(root_, "kde4-foo.desktop"), root_ + "/kde4-foo.desktop");
     WalkBudget budget = queryWalkBudget();
-    const std::vector<FolderEntry> files = desktopFilesBelow(root_, budget);
+    const std::vector<FolderEntry> files = desktopFilesBelow(root_, budget).files;
     const auto kde = std::find_if(files.begin(), files.end(),
                                   [](const FolderEntry& f) { return f.id == "kde4-foo.desktop"; });
     ASSERT_NE(kde, files.end());
@@ -88,7 +88,7 @@ TEST_F(ApplicationsFolderTest, ShowThatALargeFolderIsListedInOrderEachIdOnce) {
     std::sort(expected.begin(), expected.end());
     WalkBudget budget = queryWalkBudget();
     std::vector<std::string> ids;
-    for (const FolderEntry& file : desktopFilesBelow(root_, budget)) {
+    for (const FolderEntry& file : desktopFilesBelow(root_, budget).files) {
         EXPECT_EQ(findDesktopFile(root_, file.id), file.pathIn(root_)) << file.id;
         ids.push_back(file.id);
     }
@@ -97,9 +97,10 @@ TEST_F(ApplicationsFolderTest, ShowThatALargeFolderIsListedInOrderEachIdOnce) {
 
 TEST_F(ApplicationsFolderTest, ShowThatTheNamesAWalkKeptSpareLookUpsAndChangeNoAnswer) {
     WalkBudget budget = queryWalkBudget();
-    std::optional<KnownNames> known;
-    ASSERT_TRUE(newestFolderTime(root_, budget, nullptr, &known).has_value());
-    ASSERT_TRUE(known.has_value());
+    const FolderTimes times = newestFolderTime(root_, budget);
+    ASSERT_TRUE(times.newest.has_value());
+    ASSERT_TRUE(times.names.has_value());
+    const std::optional<KnownNames>& known = times.names;
     std::size_t lookUps = 0;
     const ExistsAt counted = [&lookUps](const std::string& path) {
         ++lookUps;
@@ -107,7 +108,7 @@ TEST_F(ApplicationsFolderTest, ShowThatTheNamesAWalkKeptSpareLookUpsAndChangeNoA
                std::filesystem::file_type::not_found;
     };
     WalkBudget again = queryWalkBudget();
-    for (const FolderEntry& file : desktopFilesBelow(root_, again)) {
+    for (const FolderEntry& file : desktopFilesBelow(root_, again).files) {
         EXPECT_EQ(findDesktopFile(root_, file.id, counted, &*known), file.pathIn(root_)) << file.id;
     }
     for (const char* none : {"missing.desktop", "kde4-missing.desktop", "gone-away.desktop"}) {
@@ -118,9 +119,9 @@ TEST_F(ApplicationsFolderTest, ShowThatTheNamesAWalkKeptSpareLookUpsAndChangeNoA
     }
     // A folder that cannot be read keeps no names, and one too large to keep them may hold any.
     WalkBudget none = queryWalkBudget();
-    std::optional<KnownNames> missing;
-    EXPECT_FALSE(newestFolderTime(tree_.path("missing"), none, nullptr, &missing).has_value());
-    EXPECT_FALSE(missing.has_value());
+    const FolderTimes missing = newestFolderTime(tree_.path("missing"), none);
+    EXPECT_FALSE(missing.newest.has_value());
+    EXPECT_FALSE(missing.names.has_value());
     KnownNames large;
     for (int i = 0; i < 1000; ++i) {
         (void)large.add("app" + std::to_string(i) + ".desktop");
@@ -130,11 +131,11 @@ TEST_F(ApplicationsFolderTest, ShowThatTheNamesAWalkKeptSpareLookUpsAndChangeNoA
 
 TEST_F(ApplicationsFolderTest, ShowThatTheNewestFolderCountsAndABudgetEndsTheWalk) {
     WalkBudget budget = queryWalkBudget();
-    EXPECT_TRUE(newestFolderTime(root_, budget).has_value());
+    EXPECT_TRUE(newestFolderTime(root_, budget).newest.has_value());
     WalkBudget tiny{3, maxDesktopBytesPerQuery};
-    EXPECT_FALSE(newestFolderTime(root_, tiny).has_value());
+    EXPECT_FALSE(newestFolderTime(root_, tiny).newest.has_value());
     WalkBudget none = queryWalkBudget();
-    EXPECT_FALSE(newestFolderTime(tree_.path("missing"), none).has_value());
+    EXPECT_FALSE(newestFolderTime(tree_.path("missing"), none).newest.has_value());
 }
 
 // Many folders with few entries each: a walk that could not open them all within its budget
@@ -146,19 +147,19 @@ TEST(ApplicationsFolderWalk, ShowThatTheWalksOpenNoMoreFoldersThanTheirBudget) {
         tree.write("apps/f" + std::to_string(i) + "/app.desktop", "");
     }
     WalkBudget listing = queryWalkBudget();
-    bool complete = true;
-    const std::vector<FolderEntry> files = desktopFilesBelow(tree.path("apps"), listing, &complete);
-    EXPECT_FALSE(complete);
+    const FolderListing walked = desktopFilesBelow(tree.path("apps"), listing);
+    const std::vector<FolderEntry>& files = walked.files;
+    EXPECT_FALSE(walked.complete);
     EXPECT_LT(files.size(), maxWalkedFolders);
     EXPECT_GT(listing.entries, maxWalkEntries - maxWalkedFolders - 10) << "it ended early";
     WalkBudget freshness = queryWalkBudget();
-    EXPECT_FALSE(newestFolderTime(tree.path("apps"), freshness).has_value());
+    EXPECT_FALSE(newestFolderTime(tree.path("apps"), freshness).newest.has_value());
 
     WalkBudget enough = queryWalkBudget();
     enough.folders = maxWalkedFolders + 201;
-    EXPECT_EQ(desktopFilesBelow(tree.path("apps"), enough, &complete).size(),
-              maxWalkedFolders + 200);
-    EXPECT_TRUE(complete);
+    const FolderListing whole = desktopFilesBelow(tree.path("apps"), enough);
+    EXPECT_EQ(whole.files.size(), maxWalkedFolders + 200);
+    EXPECT_TRUE(whole.complete);
     EXPECT_EQ(enough.folders, 0U);
 }
 
