@@ -273,7 +273,7 @@ FolderTimes newestFolderTime(const std::string& folder, WalkBudget& budget,
     if (!complete) {
         return {};
     }
-    return {newest, std::move(names)};
+    return {newest, names};
 }
 
 FolderListing desktopFilesBelow(const std::string& folder, WalkBudget& budget) {

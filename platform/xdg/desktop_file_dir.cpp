@@ -172,7 +172,7 @@ void readOwnApplications(DesktopFileDir& dir, const Reading& reading) {
 bool cacheIsFresh(DesktopFileDir& dir, const struct stat& folder, const struct stat& cache,
                   WalkBudget& budget) {
     FolderTimes times = newestFolderTime(dir.path, budget, &folder);
-    dir.knownNames = std::move(times.names);
+    dir.knownNames = times.names;
     const std::optional<struct timespec>& newest = times.newest;
     // A walk that the query's budget cut short (another folder, linked to /, took it) cannot
     // show the cache stale, and without the cache this folder could not be read at all.

@@ -65,7 +65,7 @@ TEST(ReadOrMapFile, TheCheckAndTheFileKindCountBeforeAnythingIsMapped) {
 // about the shared buffer's 64 KiB and about the cap alike, and what is no regular file reads
 // as what it gives without blocking.
 TEST(ReadSmallFile, GivesTheFileWholeUpToTheCapWithoutAskingItsSize) {
-    constexpr std::size_t buffer = 64 * 1024;
+    constexpr std::size_t buffer = std::size_t{64} * 1024;
     constexpr std::size_t smallCap = 3 * buffer;
     const std::vector<ReadCase> cases = {
         {"An empty file is read.", 0, true},
