@@ -14,7 +14,7 @@ class FileUrl {
     static FileUrl fromPath(std::string_view path);
     static FileUrl fromPath(std::string_view path, std::string_view workingDirectory);
     // A location the registry gave, kept as written: on the freedesktop.org registry an
-    // absolute path with no trailing slash, so that it reads as the desktop's own answer does,
+    // absolute path with no trailing slash, so that it reads as GIO's own answer does,
     // "//" and all; on macOS also the text of a URL that is not a file URL.
     static FileUrl fromRegistryPath(std::string path) { return FileUrl(std::move(path)); }
     // The URL of the tool's argument, as this platform's registry is to be asked about it.

@@ -317,7 +317,7 @@ std::vector<std::string> applicationsForType(std::string_view type, const Enviro
     IdLocator locator(dirs, store);
 
     // 3. The default: the first application of the defaults and associations, type by type.
-    // A hidden one still counts here, as it does for the desktop's own default lookup.
+    // A hidden one still counts here, as it does for g_app_info_get_default_for_type.
     std::vector<std::string> listing;
     platform::NameSet listed;
     ListingRoom room(store);

@@ -86,7 +86,8 @@ struct FolderEntry {
     }
 };
 
-// An applications folder as the desktop sees it: its walk gives every name that ends in
+// An applications folder as GIO's desktop_file_dir_unindexed_read_dir sees it: its walk gives every
+// name that ends in
 // ".desktop" below it a desktop-file ID (the path below the folder with '/' turned into '-'),
 // and goes into every other entry that is a folder, links included. A folder already on the
 // way down (a link to a folder above) is not entered again, and the walk goes at most

@@ -78,7 +78,7 @@ void readList(DesktopFileDir& dir, std::string_view name, ListKind kind, const R
     // The folder's path ends in no separator (joinPath made it), so one '/' joins it as
     // g_build_filename would.
     if (const std::optional<FileText> text = readListFile(dir.path + "/" + std::string(name))) {
-        // A list that does not parse counts as absent, as the desktop counts it.
+        // A list that does not parse counts as absent, as GIO counts a list GKeyFile cannot load.
         (void)applyList(dir, text->view(), kind, reading);
     }
 }

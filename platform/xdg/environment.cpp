@@ -60,7 +60,7 @@ class UniqueList {
 // A password file of many thousands of users is a few megabytes.
 constexpr std::size_t maxPasswordFileSize = std::size_t{16} << 20U;
 
-// HOME, else the home directory the user database gives the user, as the desktop's
+// HOME, else the home directory the user database gives the user, as GLib's
 // g_get_home_dir finds it.
 std::string homeDirectory(const GetEnv& getenv) {
     const std::string_view home = valueOf(getenv, "HOME");
@@ -77,7 +77,7 @@ std::string homeDirectory(const GetEnv& getenv) {
 }
 
 // The user's directory from `variable`, else `fallback` (two components) below the home
-// directory, joined as the desktop joins them.
+// directory, joined as g_build_filename joins them.
 std::string userDirectory(const GetEnv& getenv, const char* variable, const std::string& home,
                           std::string_view first, std::string_view second = {}) {
     const std::string_view dir = valueOf(getenv, variable);

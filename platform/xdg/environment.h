@@ -31,7 +31,7 @@ using GetEnv = std::function<const char*(const char*)>;
 // directory alone), as g_find_program_for_path's lookup does.
 inline constexpr std::string_view defaultSearchPath = "/bin:/usr/bin:.";
 
-// Where the desktop reads the aliases of locale names.
+// Where GLib reads the aliases of locale names.
 inline constexpr const char* localeAliasPath = "/usr/share/locale/locale.alias";
 
 // Each directory and desktop name counts once, where a variable first names it: a later

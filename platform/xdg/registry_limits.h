@@ -74,7 +74,7 @@ inline constexpr std::size_t maxListedIdBytesPerFile = std::size_t{2} << 20U;
 
 // A locale variable names a handful of languages; each gives at most eight variants.
 inline constexpr std::size_t maxLanguages = 32;
-// locale.alias may map a name to another; the desktop follows at most this many steps.
+// locale.alias may map a name to another; GLib's unalias_lang follows at most this many steps.
 inline constexpr std::size_t maxAliasSteps = 31;
 
 // Real types have a handful of ancestors; the cap bounds a database that claims thousands.

@@ -15,7 +15,8 @@ enum Key : std::size_t { typeKey, tryExecKey, execKey, pathKey, hiddenKey, nameK
 constexpr std::array<std::string_view, 7> keyNames = {"Type",   "TryExec", "Exec",    "Path",
                                                       "Hidden", "Name",    "MimeType"};
 
-// The key that an empty language name selects: the desktop asks for "Name[" + "" + "]".
+// The key that an empty language name selects: g_key_file_get_locale_string asks for "Name[" + "" +
+// "]".
 constexpr std::string_view emptyLocaleName = "Name[]";
 
 // The key a line without a locale sets, if it is one read here. Most lines of a desktop file

@@ -32,7 +32,7 @@ class LocaleRanks {
 };
 
 // What the [Desktop Entry] group of a desktop file says of the application it describes:
-// each key as the desktop reads it (the last line of a key counts; a value that cannot be
+// each key as GKeyFile reads it (the last line of a key counts; a value that cannot be
 // read, being no UTF-8 or holding a bad escape, counts as unset).
 struct DesktopEntry {
     // The file's first group is [Desktop Entry]: without that it is no desktop file.

@@ -59,7 +59,7 @@ bool isContinuationByte(char c) {
 }
 
 // "[name]" followed by nothing but blanks. Bytes that continue a UTF-8 sequence are skipped
-// there too, as the desktop's reader steps over them character by character.
+// there too, as GKeyFile steps over them character by character.
 bool isGroupHeader(std::string_view line) {
     if (!line.starts_with('[')) {
         return false;
@@ -175,7 +175,7 @@ std::size_t skipBlanks(std::string_view line, std::size_t i) {
 
 } // namespace
 
-// A line is read as the desktop's reader reads it, as C text: what follows a NUL byte counts
+// A line is read as GKeyFile reads it, as C text: what follows a NUL byte counts
 // only where that reader looks at the whole line (the end of a group name, the Encoding).
 // True where the line is a header or a pair given; a failure sets failed_.
 [[gnu::always_inline]] inline bool KeyFileReader::readLine(std::string_view line) {

@@ -58,8 +58,9 @@ class KeyFilter {
 };
 
 // Reads a file in the Desktop Entry format (desktop files, mimeapps.list, mimeinfo.cache) in
-// place, one group header or key=value pair at a time, as the desktop's own reader parses it,
-// without making a copy of any of it. Its views point into the text, which must outlive them.
+// place, one group header or key=value pair at a time, as GKeyFile's g_key_file_load_from_data
+// parses it, without making a copy of any of it. Its views point into the text, which must outlive
+// them.
 //
 // The desktop's reader refuses a whole file for one line that is neither blank, a comment, a
 // group header nor a key=value pair, for a pair before the first group, for a malformed group

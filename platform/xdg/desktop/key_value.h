@@ -9,11 +9,11 @@
 
 // Decoding of the raw values of a key file, shared by the key-file accessors and the readers
 // of association lists. Each follows the reference key-file reader, whose answers decide
-// which applications the desktop lists and what they are called.
+// which applications GIO lists and what they are called.
 namespace orvane::xdg {
 
 // The value with \s \n \t \r \\ undone; nothing when the raw bytes are not UTF-8, hold
-// any other escape, or end in a lone backslash: the desktop cannot read such a value, and
+// any other escape, or end in a lone backslash: g_key_file_get_string fails on such a value, and
 // treats the key as unset.
 std::optional<std::string> decodeString(std::string_view raw);
 

@@ -23,12 +23,12 @@ enum class Launchability {
 // programExists on a search path, or a memory of its answers.
 using ProgramCheck =
     std::function<bool(std::string_view program, std::optional<std::string_view> workingDirectory)>;
-// Judges a desktop entry in the desktop's own order: first group, Type, TryExec, Exec, and
-// only then Hidden, the programs checked by `programFound` with the entry's Path as the
-// working directory.
+// Judges a desktop entry in g_desktop_app_info_load_from_keyfile's order: first group, Type,
+// TryExec, Exec, and only then Hidden, the programs checked by `programFound` with the entry's Path
+// as the working directory.
 Launchability launchabilityOf(const DesktopEntry& entry, const ProgramCheck& programFound);
 
-// Whether `program` names an executable that is not a directory, as the desktop finds a
+// Whether `program` names an executable that is not a directory, as g_find_program_for_path finds a
 // program to start: a program that is not absolute is first taken relative to
 // `workingDirectory` where one is given (and not empty); a path with a '/' is tried as it
 // stands (relative ones from the working directory); then, unless the program is absolute,

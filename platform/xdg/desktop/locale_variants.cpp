@@ -20,7 +20,7 @@ struct LocaleParts {
 };
 
 // Each separator is looked for only after the one before it, so "de_DE@euro.x" has the
-// territory "_DE@euro" and the codeset ".x", as the desktop's own split has it.
+// territory "_DE@euro" and the codeset ".x", as g_get_locale_variants splits it.
 LocaleParts split(std::string_view locale) {
     const std::size_t underscore = locale.find('_');
     const std::size_t dot = locale.find('.', underscore == std::string_view::npos ? 0 : underscore);

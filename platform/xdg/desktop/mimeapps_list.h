@@ -11,7 +11,7 @@
 namespace orvane::xdg {
 
 // Which groups of a file count. A desktop-specific list and defaults.list name defaults only;
-// mimeapps.list also adds associations ([Added Associations]) and removes them; the desktop
+// mimeapps.list also adds associations ([Added Associations]) and removes them; GIO
 // reads mimeinfo.cache the same way, with its [MIME Cache] group as the one that adds.
 enum class ListKind { DefaultsOnly, MimeApps, MimeInfoCache };
 

@@ -17,8 +17,8 @@ constexpr std::size_t firstBuffer = 4096;
 // The first buffer where the size was not asked for: larger than nearly every desktop file.
 constexpr std::size_t unsizedBuffer = std::size_t{64} * 1024;
 
-// Opens without touching the access time where the caller owns the file, as the desktop's
-// own sniffing does.
+// Opens without touching the access time where the caller owns the file, as GIO's sniffing
+// of a file's content does (get_content_type in glocalfileinfo.c).
 int openForReading(const std::string& path) {
     const int fd = ::open(path.c_str(), readOnlyOpenFlags | O_NOATIME);
     if (fd >= 0 || errno != EPERM) {
