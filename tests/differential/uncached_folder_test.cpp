@@ -35,7 +35,7 @@ const UncachedCase cases[] = {
     {"an escaped tab at the end of an element is cut", "MimeType=text/plain\\t;\n", "notes.txt"},
     {"an escaped line feed at the end of an element is cut", "MimeType=text/plain\\n;\n",
      "notes.txt"},
-    {"an alias with a blank before the separator", "MimeType=text/x-c ;\n", "hello.c"},
+    {"an alias with a blank before the separator", "MimeType=application/x-pdf ;\n", "paper.pdf"},
     {"a blank before a type is kept, and the value's start is trimmed", "MimeType= text/plain;\n",
      "notes.txt"},
     {"a tab before a later type is kept, so that type is not one",
@@ -45,8 +45,8 @@ const UncachedCase cases[] = {
     {"a list without a final separator", "MimeType=image/png;text/plain\n", "notes.txt"},
     {"a media type in capitals is no type", "MimeType=Text/Plain;\n", "notes.txt"},
     {"a subtype in capitals is kept as written", "MimeType=text/PLAIN;\n", "notes.txt"},
-    {"an alias is claimed as written", "MimeType=text/x-c;\n", "hello.c"},
-    {"an alias and its type both", "MimeType=text/x-c;text/x-csrc;\n", "hello.c"},
+    {"an alias is claimed as written", "MimeType=application/x-pdf;\n", "paper.pdf"},
+    {"an alias and its type both", "MimeType=application/x-pdf;application/pdf;\n", "paper.pdf"},
     {"an invalid escape makes the file claim nothing", "MimeType=text\\/plain;\n", "notes.txt"},
     {"an escaped separator is part of the element", "MimeType=text/plain\\;x;\n", "notes.txt"},
     {"names that are no types claim nothing",
@@ -77,22 +77,7 @@ const UncachedCase cases[] = {
 
 // The common types, and two whose media types only a custom database has.
 std::string packageWithCustomTypes() {
-    return mimePackage(R"(  <mime-type type="text/plain">
-    <comment>plain text document</comment>
-    <glob pattern="*.txt"/>
-  </mime-type>
-  <mime-type type="text/x-csrc">
-    <comment>C source code</comment>
-    <sub-class-of type="text/plain"/>
-    <alias type="text/x-c"/>
-    <glob pattern="*.c"/>
-  </mime-type>
-  <mime-type type="image/png">
-    <comment>PNG image</comment>
-    <magic priority="50"><match type="string" value="\x89PNG" offset="0"/></magic>
-    <glob pattern="*.png"/>
-  </mime-type>
-  <mime-type type="example/thing">
+    return mimePackage(commonMimeTypes() + R"(  <mime-type type="example/thing">
     <comment>a thing</comment>
     <glob pattern="*.thing"/>
   </mime-type>
@@ -114,7 +99,7 @@ TEST_P(DifferentialUncachedFolder, GivesWhatGioGivesOnceTheFolderIsIndexed) {
     xdg.writeDesktopFile(xdg.systemData, GetParam().relative,
                          desktopEntry(std::string("Name=X\nExec=app %f\n") + GetParam().lines));
     xdg.tree.write("notes.txt", "some notes\n");
-    xdg.tree.write("hello.c", "int main(void) { return 0; }\n");
+    xdg.tree.write("paper.pdf", "%PDF-1.4\n");
     xdg.tree.write("picture.png", "\x89PNG\r\n\x1a\n");
     xdg.tree.write("item.thing", "a thing\n");
     xdg.tree.write("item.xthing", "a custom thing\n");

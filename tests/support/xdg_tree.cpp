@@ -4,8 +4,8 @@
 
 namespace orvane::testing {
 
-std::string commonMimePackage() {
-    return mimePackage(R"(  <mime-type type="text/plain">
+std::string commonMimeTypes() {
+    return R"(  <mime-type type="text/plain">
     <comment>plain text document</comment>
     <glob pattern="*.txt"/>
   </mime-type>
@@ -28,7 +28,11 @@ std::string commonMimePackage() {
   <mime-type type="inode/directory">
     <comment>folder</comment>
   </mime-type>
-)");
+)";
+}
+
+std::string commonMimePackage() {
+    return mimePackage(commonMimeTypes());
 }
 
 Environment XdgTree::environment() const {
@@ -40,6 +44,15 @@ Environment XdgTree::environment() const {
         {"XDG_CONFIG_DIRS", configDir},
         {"PATH", bin},
     };
+}
+
+xdg::Environment XdgTree::registryEnvironment() const {
+    xdg::Environment registry;
+    registry.dataDirs = {dataHome, systemData, vendorData};
+    registry.configDirs = {configHome, configDir};
+    registry.languages = {"C"};
+    registry.searchPath = bin;
+    return registry;
 }
 
 std::string XdgTree::installProgram(std::string_view name) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/xdg/environment.h"
 #include "tests/support/fixture_tools.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_tree.h"
@@ -13,6 +14,8 @@ namespace orvane::testing {
 // text/plain), application/pdf (*.pdf, alias application/x-pdf, magic "%PDF-"), image/png
 // (*.png, with its signature), and inode/directory.
 std::string commonMimePackage();
+// The <mime-type> elements of that package, for a package that adds to them.
+std::string commonMimeTypes();
 
 // A hermetic freedesktop.org tree in a temporary directory: a home with its data and config
 // folders, two system data folders, a system config folder, and bin/, the only folder on PATH,
@@ -31,6 +34,9 @@ struct XdgTree {
 
     // HOME, the XDG_* folders above and PATH; add LANG, XDG_CURRENT_DESKTOP etc. as a test needs.
     [[nodiscard]] Environment environment() const;
+    // The same tree as the registry reads it from that environment, for the registry's own
+    // functions: its folders in order, no desktop, the C locale, and bin/ as the search path.
+    [[nodiscard]] xdg::Environment registryEnvironment() const;
 
     // An executable that does nothing, in bin/; returns its path.
     std::string installProgram(std::string_view name) const;

@@ -19,10 +19,7 @@ class ApplicationRegistryTest : public ::testing::Test {
             return;
         }
         xdg.compileMime();
-        environment.dataDirs = {xdg.dataHome, xdg.systemData, xdg.vendorData};
-        environment.configDirs = {xdg.configHome, xdg.configDir};
-        environment.languages = {"C"};
-        environment.searchPath = xdg.bin;
+        environment = xdg.registryEnvironment();
     }
 
     [[nodiscard]] Paths applicationsFor(std::string_view type) const {

@@ -24,10 +24,7 @@ class DesktopFileDirTest : public ::testing::Test {
             return;
         }
         xdg.compileMime();
-        environment.dataDirs = {xdg.systemData};
-        environment.configDirs = {xdg.configHome};
-        environment.languages = {"C"};
-        environment.searchPath = xdg.bin;
+        environment = xdg.registryEnvironment();
     }
 
     [[nodiscard]] std::vector<DesktopFileDir> read(const std::vector<std::string>& types) const {
@@ -51,9 +48,10 @@ TEST_F(DesktopFileDirTest, ShowThatTheListsGiveTheTypesAskedAboutInTheirGroups) 
 
     const std::vector<DesktopFileDir> dirs = read({"application/pdf"});
 
-    ASSERT_EQ(dirs.size(), 2U);
-    EXPECT_FALSE(dirs[0].holdsApplications);
-    EXPECT_EQ(dirs[1].path, xdg.systemData + "/applications");
+    ASSERT_EQ(dirs.size(), 5U);
+    EXPECT_EQ(dirs[1].path, xdg.configDir);
+    EXPECT_FALSE(dirs[1].holdsApplications);
+    EXPECT_EQ(dirs[3].path, xdg.systemData + "/applications");
     const TypeAssociations& pdf = dirs[0].associations.at("application/pdf");
     EXPECT_EQ(idsOf(pdf.defaults), Ids{"viewer.desktop"}) << "an alias names its type";
     EXPECT_EQ(idsOf(pdf.additions), (Ids{"a.desktop", "b.desktop"}));
@@ -69,18 +67,18 @@ TEST_F(DesktopFileDirTest, ShowThatAFreshCacheStandsForTheFilesAndAStaleOneDoesN
     const std::string applications = xdg.systemData + "/applications";
     {
         const std::vector<DesktopFileDir> dirs = read({"text/plain"});
-        EXPECT_EQ(idsOf(dirs[1].associations.at("text/plain").additions), Ids{"old.desktop"});
-        EXPECT_TRUE(dirs[1].walkedFiles.empty()) << "the cache stood for the files";
+        EXPECT_EQ(idsOf(dirs[3].associations.at("text/plain").additions), Ids{"old.desktop"});
+        EXPECT_TRUE(dirs[3].walkedFiles.empty()) << "the cache stood for the files";
     }
     xdg.addApplication(xdg.systemData, "new.desktop", "New", "text/plain;");
     std::filesystem::last_write_time(applications, std::filesystem::last_write_time(applications) +
                                                        std::chrono::hours(1));
     const std::vector<DesktopFileDir> dirs = read({"text/plain"});
-    EXPECT_EQ(idsOf(dirs[1].associations.at("text/plain").additions),
+    EXPECT_EQ(idsOf(dirs[3].associations.at("text/plain").additions),
               (Ids{"new.desktop", "old.desktop"}));
-    EXPECT_TRUE(dirs[1].walkedFiles.contains("new.desktop"));
-    ASSERT_TRUE(dirs[1].listing.has_value()) << "the folder was listed whole";
-    EXPECT_EQ(dirs[1].listing->size(), 2U);
+    EXPECT_TRUE(dirs[3].walkedFiles.contains("new.desktop"));
+    ASSERT_TRUE(dirs[3].listing.has_value()) << "the folder was listed whole";
+    EXPECT_EQ(dirs[3].listing->size(), 2U);
 }
 
 } // namespace
