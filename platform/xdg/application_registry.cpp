@@ -1,7 +1,7 @@
 #include "platform/xdg/application_registry.h"
 
 #include "platform/name_set.h"
-#include "platform/xdg/desktop_file_dir.h"
+#include "platform/xdg/registry_dir.h"
 #include "platform/xdg/registry_limits.h"
 
 #include <algorithm>
@@ -12,7 +12,7 @@ namespace {
 
 // Whether a folder of these names may hold the ID: as a file of its own, or below a folder
 // that one of its '-'s may end.
-bool mayHoldId(const KnownNames& known, std::string_view id) {
+bool mayHoldId(const NameFilter& known, std::string_view id) {
     if (known.mayHold(id)) {
         return true;
     }
@@ -28,7 +28,7 @@ bool mayHoldId(const KnownNames& known, std::string_view id) {
 // Where each ID stands in each directory that holds applications, looked up once.
 class IdLocator {
   public:
-    IdLocator(const std::vector<DesktopFileDir>& dirs, DesktopFileStore& store)
+    IdLocator(const std::vector<RegistryDir>& dirs, DesktopFileStore& store)
         : dirs_(dirs), exists_([&store](const std::string& path) { return store.exists(path); }),
           found_(dirs.size()), listings_(dirs.size()) {
         for (std::size_t i = 0; i < dirs.size(); ++i) {
@@ -49,7 +49,7 @@ class IdLocator {
         if (walked != dirs_[index].walkedFiles.end()) {
             return walked->second;
         }
-        const std::optional<KnownNames>& known = dirs_[index].knownNames;
+        const std::optional<NameFilter>& known = dirs_[index].nameFilter;
         // Where the folder's names say the ID cannot be there, that is answered without a
         // look-up, and not kept either: most IDs a hostile list names are nowhere.
         if (known && !mayHoldId(*known, id)) {
@@ -128,7 +128,7 @@ class IdLocator {
         return listing.complete ? &listing.files : nullptr;
     }
 
-    const std::vector<DesktopFileDir>& dirs_;
+    const std::vector<RegistryDir>& dirs_;
     // Looking an ID's file up by reading it leaves it read for the registry's judgement.
     ExistsAt exists_;
     std::vector<std::size_t> applicationDirs_;
@@ -159,14 +159,13 @@ enum class Defaults { First, Left };
 // The desktop-file IDs for the types in order: for each type, optionally the defaults every
 // directory names for it, then each directory's associations, skipping IDs already listed
 // and IDs removed by that directory or an earlier one.
-std::vector<std::string_view> collectIds(const std::vector<DesktopFileDir>& dirs,
-                                         IdLocator& locator, const std::vector<std::string>& types,
-                                         Defaults defaults) {
+std::vector<std::string_view> collectIds(const std::vector<RegistryDir>& dirs, IdLocator& locator,
+                                         const std::vector<std::string>& types, Defaults defaults) {
     IdSequence hits;
     std::unordered_set<std::string_view> blocked;
     for (const std::string& type : types) {
         if (defaults == Defaults::First) {
-            for (const DesktopFileDir& dir : dirs) {
+            for (const RegistryDir& dir : dirs) {
                 const auto said = dir.associations.find(type);
                 if (said != dir.associations.end()) {
                     for (const std::string& id : said->second.defaults.ids()) {
@@ -312,8 +311,7 @@ std::vector<std::string> applicationsForType(std::string_view type, const Enviro
     // 1. The type and its ancestors, nearest first.
     const std::vector<std::string> types = typeWithParents(type, database);
     // 2. What every directory says about those types.
-    const std::vector<DesktopFileDir> dirs =
-        readDesktopFileDirs(environment, database, types, store);
+    const std::vector<RegistryDir> dirs = readRegistryDirs(environment, database, types, store);
     IdLocator locator(dirs, store);
 
     // 3. The default: the first application of the defaults and associations, type by type.

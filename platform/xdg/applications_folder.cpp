@@ -33,7 +33,7 @@ bool isRealFolder(const std::string& path, struct stat& info) {
 
 // A folder of a few hundred names at most, which a walk reads for them even where it need not
 // look for folders in it: a folder's names spare a look-up of each ID it lacks, which costs
-// more than the one read of a small folder. Past a few hundred, KnownNames holds none anyway.
+// more than the one read of a small folder. Past a few hundred, NameFilter holds none anyway.
 constexpr off_t maxNamedFolderSize = off_t{16} * 1024;
 
 // Whether a folder may hold folders: a link count of exactly 2 (its entry in its parent, and
@@ -66,7 +66,7 @@ enum class WalkFor { Files, Freshness };
 
 template <typename OnFolder, typename OnFile>
 bool walk(const std::string& top, const struct stat* topInfo, WalkBudget& budget,
-          std::optional<KnownNames>* topNames, WalkFor purpose, OnFolder&& onFolder,
+          std::optional<NameFilter>* topNames, WalkFor purpose, OnFolder&& onFolder,
           OnFile&& onFile) {
     const bool listFiles = purpose == WalkFor::Files;
     std::vector<Pending> pending{{top, "", {}, {}}};
@@ -167,7 +167,7 @@ WalkBudget queryWalkBudget() {
 
 // The length, and the bytes at the start, the middle and just before a ".desktop" suffix:
 // names in one folder mostly differ in some of those.
-std::size_t KnownNames::slotOf(std::string_view name) {
+std::size_t NameFilter::slotOf(std::string_view name) {
     if (name.empty()) {
         return 0;
     }
@@ -182,7 +182,7 @@ std::size_t KnownNames::slotOf(std::string_view name) {
 }
 
 std::optional<std::string> findDesktopFile(const std::string& folder, std::string_view id,
-                                           const ExistsAt& exists, const KnownNames* known) {
+                                           const ExistsAt& exists, const NameFilter* known) {
     // Only the top folder's names may be known: there an entry that is not listed is not there.
     auto mayBeAtTop = [known](std::string_view name) {
         return known == nullptr || known->mayHold(name);
@@ -261,7 +261,7 @@ std::optional<std::string> findDesktopFile(const std::string& folder, std::strin
 FolderTimes newestFolderTime(const std::string& folder, WalkBudget& budget,
                              const struct stat* folderInfo) {
     std::optional<struct timespec> newest;
-    std::optional<KnownNames> names;
+    std::optional<NameFilter> names;
     const bool complete = walk(
         folder, folderInfo, budget, &names, WalkFor::Freshness,
         [&newest](const struct stat& info) {

@@ -25,11 +25,11 @@ struct WalkBudget {
 };
 WalkBudget queryWalkBudget();
 
-// Which names a walk found in a folder, as bits of a small table: a name whose bit is clear
-// is not there. A few bytes of each name choose its bit, so keeping a name costs no
+// A filter of the names a walk found in a folder, as bits of a small table: a name whose bit is
+// clear is not there. A few bytes of each name choose its bit, so keeping a name costs no
 // allocation. Past a few hundred names most bits would be set, so a larger folder may hold
 // any name, and its names are not looked at.
-class KnownNames {
+class NameFilter {
   public:
     // False once the folder holds too many names for any to be worth keeping.
     [[nodiscard]] bool add(std::string_view name) {
@@ -59,7 +59,7 @@ class KnownNames {
 using ExistsAt = std::function<bool(const std::string& path)>;
 std::optional<std::string> findDesktopFile(const std::string& folder, std::string_view id,
                                            const ExistsAt& exists = {},
-                                           const KnownNames* known = nullptr);
+                                           const NameFilter* known = nullptr);
 
 // The newest modification time of the folder and every real folder below it (links to
 // folders are not followed), for telling whether its mimeinfo.cache is up to date, and the
@@ -69,7 +69,7 @@ std::optional<std::string> findDesktopFile(const std::string& folder, std::strin
 // what a stat of the folder said, where the caller has one.
 struct FolderTimes {
     std::optional<struct timespec> newest;
-    std::optional<KnownNames> names;
+    std::optional<NameFilter> names;
 };
 FolderTimes newestFolderTime(const std::string& folder, WalkBudget& budget,
                              const struct stat* folderInfo = nullptr);

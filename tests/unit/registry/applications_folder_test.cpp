@@ -100,7 +100,7 @@ TEST_F(ApplicationsFolderTest, ShowThatTheNamesAWalkKeptSpareLookUpsAndChangeNoA
     const FolderTimes times = newestFolderTime(root_, budget);
     ASSERT_TRUE(times.newest.has_value());
     ASSERT_TRUE(times.names.has_value());
-    const std::optional<KnownNames>& known = times.names;
+    const std::optional<NameFilter>& known = times.names;
     std::size_t lookUps = 0;
     const ExistsAt counted = [&lookUps](const std::string& path) {
         ++lookUps;
@@ -122,7 +122,7 @@ TEST_F(ApplicationsFolderTest, ShowThatTheNamesAWalkKeptSpareLookUpsAndChangeNoA
     const FolderTimes missing = newestFolderTime(tree_.path("missing"), none);
     EXPECT_FALSE(missing.newest.has_value());
     EXPECT_FALSE(missing.names.has_value());
-    KnownNames large;
+    NameFilter large;
     for (int i = 0; i < 1000; ++i) {
         (void)large.add("app" + std::to_string(i) + ".desktop");
     }

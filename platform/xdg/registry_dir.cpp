@@ -1,4 +1,4 @@
-#include "platform/xdg/desktop_file_dir.h"
+#include "platform/xdg/registry_dir.h"
 
 #include "platform/xdg/desktop/claimed_types.h"
 #include "platform/xdg/desktop/mimeapps_list.h"
@@ -30,7 +30,7 @@ struct Reading {
 // Adds what one mimeapps.list-style text says of the wanted types to the directory. Keys
 // name types as written; `wanted` holds every name of the types asked about, so no key of a
 // long list needs a lookup in the database. False where the text does not parse.
-[[nodiscard]] bool applyList(DesktopFileDir& dir, std::string_view text, ListKind kind,
+[[nodiscard]] bool applyList(RegistryDir& dir, std::string_view text, ListKind kind,
                              const Reading& reading) {
     const MimeDatabase& database = reading.database;
     IdBudget& ofQuery = kind == ListKind::MimeInfoCache ? reading.cacheIds : reading.listIds;
@@ -71,8 +71,8 @@ std::optional<FileText> readListFile(const std::string& path, const ReadCheck& c
 
 // The list `name` in the directory, where it is there and parses. A folder whose names the
 // walk kept is not asked for a file that it lacks.
-void readList(DesktopFileDir& dir, std::string_view name, ListKind kind, const Reading& reading) {
-    if (dir.knownNames && !dir.knownNames->mayHold(name)) {
+void readList(RegistryDir& dir, std::string_view name, ListKind kind, const Reading& reading) {
+    if (dir.nameFilter && !dir.nameFilter->mayHold(name)) {
         return;
     }
     // The folder's path ends in no separator (joinPath made it), so one '/' joins it as
@@ -86,7 +86,7 @@ void readList(DesktopFileDir& dir, std::string_view name, ListKind kind, const R
 // The directory's own applications for the wanted types, from its desktop files, in order of
 // desktop-file ID, as update-desktop-database would list them: files that parse and are not
 // hidden. Those that claim a wanted type stay in the store, so none is read twice.
-void readOwnApplications(DesktopFileDir& dir, const Reading& reading) {
+void readOwnApplications(RegistryDir& dir, const Reading& reading) {
     const MimeDatabase& database = reading.database;
     const platform::NameSet& wanted = reading.wanted;
     DesktopFileStore& store = reading.store;
@@ -169,10 +169,10 @@ void readOwnApplications(DesktopFileDir& dir, const Reading& reading) {
 // folder and the cache's change time at once, while its modification time is a little
 // older than the folder's.
 // The walk keeps the names of the folder itself, for the look-ups by ID that follow.
-bool cacheIsFresh(DesktopFileDir& dir, const struct stat& folder, const struct stat& cache,
+bool cacheIsFresh(RegistryDir& dir, const struct stat& folder, const struct stat& cache,
                   WalkBudget& budget) {
     FolderTimes times = newestFolderTime(dir.path, budget, &folder);
-    dir.knownNames = times.names;
+    dir.nameFilter = times.names;
     const std::optional<struct timespec>& newest = times.newest;
     // A walk that the query's budget cut short (another folder, linked to /, took it) cannot
     // show the cache stale, and without the cache this folder could not be read at all.
@@ -186,9 +186,9 @@ bool cacheIsFresh(DesktopFileDir& dir, const struct stat& folder, const struct s
 // those and desktop files (a data directory's applications/).
 enum class DirHolds { Lists, Applications };
 
-DesktopFileDir readDir(std::string path, DirHolds holds, const Reading& reading) {
+RegistryDir readDir(std::string path, DirHolds holds, const Reading& reading) {
     const bool holdsApplications = holds == DirHolds::Applications;
-    DesktopFileDir dir;
+    RegistryDir dir;
     dir.path = std::move(path);
     struct stat folder {};
     if (holdsApplications && (::stat(dir.path.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode))) {
@@ -236,10 +236,10 @@ void IdList::merge(std::vector<std::string> items, const IdList& blocked) {
     }
 }
 
-std::vector<DesktopFileDir> readDesktopFileDirs(const Environment& environment,
-                                                const MimeDatabase& database,
-                                                const std::vector<std::string>& types,
-                                                DesktopFileStore& store) {
+std::vector<RegistryDir> readRegistryDirs(const Environment& environment,
+                                          const MimeDatabase& database,
+                                          const std::vector<std::string>& types,
+                                          DesktopFileStore& store) {
     // The types asked about and every alias of them, as the files may write them.
     platform::NameSet wanted(types.begin(), types.end());
     for (std::vector<std::string>& aliases : database.aliasesOf(types)) {
@@ -251,7 +251,7 @@ std::vector<DesktopFileDir> readDesktopFileDirs(const Environment& environment,
     IdBudget listIds{maxListedIds, maxListedIdBytes};
     IdBudget cacheIds{maxListedIds, maxListedIdBytes};
     const Reading reading{environment, database, wanted, store, walks, listIds, cacheIds};
-    std::vector<DesktopFileDir> dirs;
+    std::vector<RegistryDir> dirs;
     for (const std::string& config : environment.configDirs) {
         dirs.push_back(readDir(config, DirHolds::Lists, reading));
     }

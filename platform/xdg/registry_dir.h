@@ -44,11 +44,11 @@ struct TypeAssociations {
 
 // One place the registry looks: a config directory (mimeapps.list files only) or a data
 // directory's applications/ (mimeapps.list files and desktop files).
-struct DesktopFileDir {
+struct RegistryDir {
     std::string path;
     bool holdsApplications = false;
     // The names in the folder itself, where the walk that found its cache fresh kept them.
-    std::optional<KnownNames> knownNames;
+    std::optional<NameFilter> nameFilter;
     // Where the folder was read from its desktop files, the file of each ID that claims a type
     // asked about, as the walk found it: those IDs need no look-up.
     platform::NameMap<std::optional<std::string>> walkedFiles;
@@ -62,9 +62,9 @@ struct DesktopFileDir {
 // Reads the directories in precedence order: the config directories, then each data
 // directory's applications/, for the MIME types in `types` (unaliased). A folder read without
 // its cache leaves what it read of its desktop files in `store`.
-std::vector<DesktopFileDir> readDesktopFileDirs(const Environment& environment,
-                                                const MimeDatabase& database,
-                                                const std::vector<std::string>& types,
-                                                DesktopFileStore& store);
+std::vector<RegistryDir> readRegistryDirs(const Environment& environment,
+                                          const MimeDatabase& database,
+                                          const std::vector<std::string>& types,
+                                          DesktopFileStore& store);
 
 } // namespace orvane::xdg

@@ -1,4 +1,4 @@
-#include "platform/xdg/desktop_file_dir.h"
+#include "platform/xdg/registry_dir.h"
 #include "tests/support/fixture_tools.h"
 #include "tests/support/xdg_tree.h"
 
@@ -17,7 +17,7 @@ Ids idsOf(const IdList& list) {
     return {list.ids().begin(), list.ids().end()};
 }
 
-class DesktopFileDirTest : public ::testing::Test {
+class RegistryDirTest : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!testing::fixtureToolsInstalled()) {
@@ -27,10 +27,10 @@ class DesktopFileDirTest : public ::testing::Test {
         environment = xdg.registryEnvironment();
     }
 
-    [[nodiscard]] std::vector<DesktopFileDir> read(const std::vector<std::string>& types) const {
+    [[nodiscard]] std::vector<RegistryDir> read(const std::vector<std::string>& types) const {
         const MimeDatabase database = MimeDatabase::load(environment.dataDirs);
         DesktopFileStore store(environment.languages, environment.searchPath);
-        return readDesktopFileDirs(environment, database, types, store);
+        return readRegistryDirs(environment, database, types, store);
     }
 
     testing::XdgTree xdg;
@@ -39,14 +39,14 @@ class DesktopFileDirTest : public ::testing::Test {
 
 // The config folders first, then each data folder's applications/; of each list only the
 // types asked about, under their canonical names, each group apart.
-TEST_F(DesktopFileDirTest, ShowThatTheListsGiveTheTypesAskedAboutInTheirGroups) {
+TEST_F(RegistryDirTest, ShowThatTheListsGiveTheTypesAskedAboutInTheirGroups) {
     xdg.writeList(xdg.configHome, "mimeapps.list",
                   "[Default Applications]\napplication/x-pdf=viewer.desktop\n"
                   "[Added Associations]\napplication/pdf=a.desktop;b.desktop;\n"
                   "image/png=other.desktop;\n"
                   "[Removed Associations]\napplication/pdf=c.desktop;\n");
 
-    const std::vector<DesktopFileDir> dirs = read({"application/pdf"});
+    const std::vector<RegistryDir> dirs = read({"application/pdf"});
 
     ASSERT_EQ(dirs.size(), 5U);
     EXPECT_EQ(dirs[1].path, xdg.configDir);
@@ -61,19 +61,19 @@ TEST_F(DesktopFileDirTest, ShowThatTheListsGiveTheTypesAskedAboutInTheirGroups) 
 
 // A fresh cache stands for the desktop files; a folder newer than its cache is read from
 // them, and what it read is kept by ID.
-TEST_F(DesktopFileDirTest, ShowThatAFreshCacheStandsForTheFilesAndAStaleOneDoesNot) {
+TEST_F(RegistryDirTest, ShowThatAFreshCacheStandsForTheFilesAndAStaleOneDoesNot) {
     xdg.addApplication(xdg.systemData, "old.desktop", "Old", "text/plain;");
     xdg.indexApplications();
     const std::string applications = xdg.systemData + "/applications";
     {
-        const std::vector<DesktopFileDir> dirs = read({"text/plain"});
+        const std::vector<RegistryDir> dirs = read({"text/plain"});
         EXPECT_EQ(idsOf(dirs[3].associations.at("text/plain").additions), Ids{"old.desktop"});
         EXPECT_TRUE(dirs[3].walkedFiles.empty()) << "the cache stood for the files";
     }
     xdg.addApplication(xdg.systemData, "new.desktop", "New", "text/plain;");
     std::filesystem::last_write_time(applications, std::filesystem::last_write_time(applications) +
                                                        std::chrono::hours(1));
-    const std::vector<DesktopFileDir> dirs = read({"text/plain"});
+    const std::vector<RegistryDir> dirs = read({"text/plain"});
     EXPECT_EQ(idsOf(dirs[3].associations.at("text/plain").additions),
               (Ids{"new.desktop", "old.desktop"}));
     EXPECT_TRUE(dirs[3].walkedFiles.contains("new.desktop"));
