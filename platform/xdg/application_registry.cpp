@@ -138,7 +138,7 @@ class IdLocator {
     // What an ID remembered costs besides its bytes, and the bytes left for those found
     // nowhere.
     static constexpr std::size_t keptIdCost = 96;
-    std::size_t nonesLeft_ = maxHeldDesktopBytes;
+    std::size_t nonesLeft_ = maxRememberedAbsentIdBytes;
 };
 
 // IDs in order, each once: views of the directories' lists, which outlive the listing.

@@ -45,7 +45,16 @@ inline constexpr std::size_t maxHeldDesktopBytes = std::size_t{8} << 20U;
 // Bytes of the listing, as JSON writes it: a real one is a few kilobytes, and the listing of
 // 25,000 applications about 3 MiB. Past this, the rest of the applications are left out, so
 // that names that JSON writes at six bytes a byte keep the output and its copies within bounds.
-inline constexpr std::size_t maxListingBytes = std::size_t{8} << 20U;
+inline constexpr std::size_t maxListingBytes = std::size_t{4} << 20U;
+// Bytes of the desktop-file IDs found nowhere that one query remembers, so as not to look for
+// them again: a real query looks for a few dozen.
+inline constexpr std::size_t maxRememberedAbsentIdBytes = std::size_t{4} << 20U;
+
+// Within all of these, what one query holds at its largest, in MiB: the MIME databases mapped
+// (16), desktop-entry text (8), IDs found nowhere (4), the listing and its JSON (4 each), the
+// IDs of the lists and caches (2 × 2, and some 10 for their 80,000 entries), the walks' IDs (4,
+// and 1.5 for their entries), one list read (4), and the program itself (2): about 60 MiB, under
+// the 64 MiB a query is said to need.
 // Of those, the most that the walks of folders without a cache may read: the rest is kept for
 // the applications that the lists and caches name, so that a huge or hostile folder (a link to
 // /) cannot crowd out the system's own applications.
