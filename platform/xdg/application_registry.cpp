@@ -237,7 +237,8 @@ std::size_t listingCost(const std::string& path, const DesktopEntry* entry) {
         return size;
     };
     constexpr std::size_t members = 48; // {"path":"","name":"","isDefault":false},
-    std::size_t name = jsonSize(path);
+    // The name where the entry has none: the file name, which is no longer than this.
+    std::size_t name = jsonSize(std::string_view(path).substr(path.rfind('/') + 1));
     if (entry != nullptr) {
         name = std::max({name, jsonSize(entry->localizedName.value_or(std::string())),
                          jsonSize(entry->name.value_or(std::string()))});
