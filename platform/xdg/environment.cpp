@@ -57,9 +57,6 @@ class UniqueList {
     platform::NameSet seen_;
 };
 
-// A password file of many thousands of users is a few megabytes.
-constexpr std::size_t maxPasswordFileSize = std::size_t{16} << 20U;
-
 // HOME, else the home directory the user database gives the user, as GLib's
 // g_get_home_dir finds it.
 std::string homeDirectory(const GetEnv& getenv) {
@@ -71,6 +68,8 @@ std::string homeDirectory(const GetEnv& getenv) {
     const struct passwd* entry = ::getpwuid(::getuid());
     return entry != nullptr && entry->pw_dir != nullptr ? entry->pw_dir : "";
 #else
+    // A password file of many thousands of users is a few megabytes.
+    constexpr std::size_t maxPasswordFileSize = std::size_t{16} << 20U;
     const std::optional<FileText> passwd = readSmallFile("/etc/passwd", maxPasswordFileSize);
     return passwd ? homeInPasswordFile(passwd->view(), ::getuid()).value_or("") : "";
 #endif
