@@ -26,7 +26,7 @@ struct Length {
         size += text.size();
         return *this;
     }
-    void append(const std::string&, std::size_t, std::size_t count) { size += count; }
+    void append(std::string_view, std::size_t, std::size_t count) { size += count; }
 };
 
 // Where the text, its length known, is written: straight into memory already sized for it.
@@ -40,7 +40,7 @@ struct Cursor {
         at = std::copy(text.begin(), text.end(), at);
         return *this;
     }
-    void append(const std::string& text, std::size_t from, std::size_t count) {
+    void append(std::string_view text, std::size_t from, std::size_t count) {
         at = std::copy_n(text.data() + from, count, at);
     }
 };
@@ -55,7 +55,7 @@ constexpr std::array<bool, 256> plainBytes = [] {
     return plain;
 }();
 
-template <typename Out> void appendString(Out& out, const std::string& text) {
+template <typename Out> void appendString(Out& out, std::string_view text) {
     static constexpr std::array<char, 16> hex = {'0', '1', '2', '3', '4', '5', '6', '7',
                                                  '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
     out += '"';
@@ -172,6 +172,12 @@ template <typename Out> std::optional<Error> append(Out& out, const Value& value
 }
 
 } // namespace
+
+std::size_t jsonStringSize(std::string_view text) {
+    Length length;
+    appendString(length, text);
+    return length.size;
+}
 
 Result<std::string> writeJson(const Value& value) {
     Length length;

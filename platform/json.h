@@ -3,7 +3,9 @@
 #include "platform/result.h"
 #include "platform/value.h"
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace orvane::platform {
 
@@ -11,5 +13,8 @@ namespace orvane::platform {
 // '/' written as "\/", text outside ASCII as its UTF-8 bytes. Fails on text that is not valid
 // UTF-8 and on numbers JSON cannot hold, so what it returns is always valid UTF-8.
 Result<std::string> writeJson(const Value& value);
+
+// The bytes writeJson gives `text` as a JSON string, its quotes included.
+std::size_t jsonStringSize(std::string_view text);
 
 } // namespace orvane::platform

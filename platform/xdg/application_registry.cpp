@@ -1,5 +1,6 @@
 #include "platform/xdg/application_registry.h"
 
+#include "platform/json.h"
 #include "platform/name_set.h"
 #include "platform/xdg/registry_dir.h"
 #include "platform/xdg/registry_limits.h"
@@ -222,28 +223,20 @@ std::optional<Resolved> resolve(IdLocator& locator, DesktopFileStore& store, std
     return std::nullopt;
 }
 
-// The most bytes an application's object may take in the listing as JSON writes it: each '/',
-// '"' and '\\' doubled, a control character written as six, whichever name stands for it.
+// What an application's object takes in the listing besides its two strings:
+// {"path":,"name":,"isDefault":false}, and the comma before the next.
+constexpr std::size_t objectBytes = 36;
+
+// The most bytes an application's object may take in the listing as JSON writes it, whichever
+// name stands for it.
 std::size_t listingCost(const std::string& path, const DesktopEntry* entry) {
-    const auto jsonSize = [](std::string_view text) {
-        std::size_t size = text.size();
-        for (const char c : text) {
-            if (static_cast<unsigned char>(c) < 0x20) {
-                size += 5;
-            } else if (c == '/' || c == '"' || c == '\\') {
-                ++size;
-            }
-        }
-        return size;
-    };
-    constexpr std::size_t members = 48; // {"path":"","name":"","isDefault":false},
     // The name where the entry has none: the file name, which is no longer than this.
-    std::size_t name = jsonSize(std::string_view(path).substr(path.rfind('/') + 1));
+    std::size_t name = platform::jsonStringSize(std::string_view(path).substr(path.rfind('/') + 1));
     if (entry != nullptr) {
-        name = std::max({name, jsonSize(entry->localizedName.value_or(std::string())),
-                         jsonSize(entry->name.value_or(std::string()))});
+        name = std::max({name, platform::jsonStringSize(entry->localizedName.value_or("")),
+                         platform::jsonStringSize(entry->name.value_or(""))});
     }
-    return members + jsonSize(path) + name;
+    return objectBytes + platform::jsonStringSize(path) + name;
 }
 
 // Whether the listing has room for one more application, within maxListingBytes. Each is
@@ -262,13 +255,14 @@ class ListingRoom {
                     std::max({longest, entry->localizedName ? entry->localizedName->size() : 0,
                               entry->name ? entry->name->size() : 0});
             }
-            const std::size_t rough = 48 + 6 * (path.size() + longest);
+            // Each string at six bytes a byte, the most JSON writes for one, and its quotes.
+            const std::size_t rough = objectBytes + 2 * 2 + 6 * (path.size() + longest);
             if (rough <= left_) {
                 left_ -= rough;
                 return true;
             }
             exact_ = true;
-            left_ = maxListingBytes;
+            left_ = listingRoom;
             for (const std::string& listed : listing) {
                 left_ -= std::min(left_, listingCost(listed, store_.entry(listed)));
             }
@@ -283,7 +277,9 @@ class ListingRoom {
 
   private:
     DesktopFileStore& store_;
-    std::size_t left_ = maxListingBytes;
+    // The brackets of the array take the place of the last object's comma, and one byte more.
+    static constexpr std::size_t listingRoom = maxListingBytes - 1;
+    std::size_t left_ = listingRoom;
     bool exact_ = false;
 };
 
