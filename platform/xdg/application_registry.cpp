@@ -256,7 +256,7 @@ class ListingRoom {
                               entry->name ? entry->name->size() : 0});
             }
             // Each string at six bytes a byte, the most JSON writes for one, and its quotes.
-            const std::size_t rough = objectBytes + 2 * 2 + 6 * (path.size() + longest);
+            const std::size_t rough = objectBytes + std::size_t{4} + 6 * (path.size() + longest);
             if (rough <= left_) {
                 left_ -= rough;
                 return true;
