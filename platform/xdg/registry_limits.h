@@ -37,6 +37,10 @@ inline constexpr std::size_t maxDesktopBytesPerQuery = std::size_t{64} << 20U;
 // 20 microseconds, and each application kept about 1.5 KiB up to the listing's output, so
 // the query stays within half a second and 40 MiB.
 inline constexpr std::size_t maxDesktopFilesPerQuery = 25000;
+// Of those, the most that the walks of folders without a cache may read: the rest is kept for
+// the applications that the lists and caches name, so that a huge or hostile folder (a link to
+// /) cannot crowd out the system's own applications.
+inline constexpr std::size_t maxWalkedDesktopFiles = 24000;
 // Bytes of text that the entries of the desktop files read in one query may hold at once, their
 // paths included: names, and the programs of those not yet judged. An application holds about
 // 100, so a registry of 25,000 takes 2.5 MiB; past this, a file stands unread, as past the
@@ -50,15 +54,6 @@ inline constexpr std::size_t maxListingBytes = std::size_t{4} << 20U;
 // them again: a real query looks for a few dozen.
 inline constexpr std::size_t maxRememberedAbsentIdBytes = std::size_t{4} << 20U;
 
-// Within all of these, what one query holds at its largest, in MiB: the MIME databases mapped
-// (16), desktop-entry text (8), IDs found nowhere (4), the listing and its JSON (4 each), the
-// IDs of the lists and caches (2 × 2, and some 10 for their 80,000 entries), the walks' IDs (4,
-// and 1.5 for their entries), one list read (4), and the program itself (2): about 60 MiB, under
-// the 64 MiB a query is said to need.
-// Of those, the most that the walks of folders without a cache may read: the rest is kept for
-// the applications that the lists and caches name, so that a huge or hostile folder (a link to
-// /) cannot crowd out the system's own applications.
-inline constexpr std::size_t maxWalkedDesktopFiles = 24000;
 // File-system look-ups to find the file of one desktop-file ID: each '-' may stand for a '/',
 // so a hostile tree of folders named like the ID could otherwise ask for every combination.
 inline constexpr std::size_t maxIdLookups = 64;
@@ -88,5 +83,11 @@ inline constexpr std::size_t maxAliasSteps = 31;
 
 // Real types have a handful of ancestors; the cap bounds a database that claims thousands.
 inline constexpr std::size_t maxTypes = 64;
+
+// Within all of these, what one query holds at its largest, in MiB: the MIME databases mapped
+// (16), desktop-entry text (8), IDs found nowhere (4), the listing and its JSON (4 each), the
+// IDs of the lists and caches (2 × 2, and some 10 for their 80,000 entries), the walks' IDs (4,
+// and 1.5 for their entries), one list read (4), and the program itself (2): about 60 MiB, under
+// the 64 MiB a query is said to need.
 
 } // namespace orvane::xdg
