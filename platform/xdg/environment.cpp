@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdlib>
 #if ORVANE_USERS_THROUGH_NSS
 #include <pwd.h>
@@ -128,8 +129,8 @@ std::optional<std::string> homeInPasswordFile(std::string_view text, uid_t uid) 
         const std::size_t end = std::min(text.find('\n'), text.size());
         std::string_view line = text.substr(0, end);
         text.remove_prefix(std::min(end + 1, text.size()));
-        // name:password:uid:gid:gecos:home:shell
-        std::array<std::string_view, 7> fields{};
+        // name:password:uid:gid:gecos:home:shell; the shell may be left out.
+        std::array<std::string_view, 6> fields{};
         std::size_t count = 0;
         for (; count < fields.size(); ++count) {
             const std::size_t colon = line.find(':');
@@ -141,18 +142,10 @@ std::optional<std::string> homeInPasswordFile(std::string_view text, uid_t uid) 
             line.remove_prefix(colon + 1);
         }
         const std::string_view id = fields[2];
-        if (count < 6 || id.empty() ||
-            !std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-            continue;
-        }
         uid_t value = 0;
-        bool overflow = false;
-        for (const char c : id) {
-            const uid_t next = value * 10 + static_cast<uid_t>(c - '0');
-            overflow = overflow || next / 10 != value;
-            value = next;
-        }
-        if (!overflow && value == uid) {
+        const auto [stop, error] = std::from_chars(id.data(), id.data() + id.size(), value);
+        if (count == fields.size() && error == std::errc() && stop == id.data() + id.size() &&
+            !id.empty() && value == uid) {
             return std::string(fields[5]);
         }
     }
