@@ -51,19 +51,19 @@ struct Pending {
     std::optional<struct stat> info;
 };
 
-// The walk every use shares: calls `onFile(prefix, name, path)` for each ".desktop" name, which
-// says whether to go on, and `onFolder(info)` for each folder reached (the top one included).
-// False where it stopped on the budget or `onFile`; the top folder that cannot be opened is an
-// empty walk. `topNames`, where given, gets the names in the top folder once it has been
-// opened. A walk for freshness looks for the real folders below (a link to a
-// folder counts as the entry it is, whose making stamps the folder holding it): it opens only
-// folders that may hold some, and the top one where it is small enough to keep its names for
-// `topNames`; it looks at the names of folders only, as most entries are desktop files that it
-// does not need to know by name, and its `onFile` is not called.
 // What a walk is for: listing the desktop files below a folder, or only finding the folders
 // whose times tell whether its cache is fresh.
 enum class WalkFor { Files, Freshness };
 
+// The walk every use shares: calls `onFile(prefix, name, path)` for each ".desktop" name, which
+// says whether to go on, and `onFolder(info)` for each folder reached (the top one included).
+// False where it stopped on the budget or `onFile`; the top folder that cannot be opened is an
+// empty walk. `topNames`, where given, gets the names in the top folder once it has been
+// opened. A walk for freshness looks for the real folders below (a link to a folder counts as
+// the entry it is, whose making stamps the folder holding it): it opens only folders that may
+// hold some, and the top one where it is small enough to keep its names for `topNames`; it
+// looks at the names of folders only, as most entries are desktop files that it does not need
+// to know by name, and its `onFile` is not called.
 template <typename OnFolder, typename OnFile>
 bool walk(const std::string& top, const struct stat* topInfo, WalkBudget& budget,
           std::optional<NameFilter>* topNames, WalkFor purpose, OnFolder&& onFolder,

@@ -86,12 +86,12 @@ struct FolderEntry {
     }
 };
 
-// An applications folder as GIO's desktop_file_dir_unindexed_read_dir sees it: its walk gives every
-// name that ends in
-// ".desktop" below it a desktop-file ID (the path below the folder with '/' turned into '-'),
-// and goes into every other entry that is a folder, links included. A folder already on the
-// way down (a link to a folder above) is not entered again, and the walk goes at most
-// maxDirectoryDepth deep.
+// An applications folder as GIO's desktop_file_dir_unindexed_read_dir sees it: its walk gives
+// every name that ends in ".desktop" below it a desktop-file ID (the path below the folder
+// with '/' turned into '-'), and goes into every other entry that is a folder, links included.
+// A folder already on the way down (a link to a folder above) is not entered again, and the
+// walk goes at most maxDirectoryDepth deep.
+//
 // Every desktop file below the folder that the walk reaches within the budget, at most as many
 // as the budget may read, by ID in byte order; of an ID that stands for several files, the one
 // findDesktopFile gives. IDs that are not UTF-8 are left out: they could not be written in a
