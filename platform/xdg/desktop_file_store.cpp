@@ -34,10 +34,14 @@ std::size_t sizeOf(const std::optional<std::string>& value) {
     return value ? value->size() : 0;
 }
 
+// The bytes of an entry's programs, which it holds only until it is judged.
+std::size_t programsSize(const DesktopEntry& entry) {
+    return sizeOf(entry.tryExec) + sizeOf(entry.exec) + sizeOf(entry.workingDirectory);
+}
+
 // The bytes of text an entry holds, which the store counts against what it may hold.
 std::size_t textSize(const DesktopEntry& entry) {
-    return sizeOf(entry.tryExec) + sizeOf(entry.exec) + sizeOf(entry.workingDirectory) +
-           sizeOf(entry.localizedName) + sizeOf(entry.name);
+    return programsSize(entry) + sizeOf(entry.localizedName) + sizeOf(entry.name);
 }
 
 } // namespace
@@ -114,8 +118,7 @@ Launchability DesktopFileStore::launchability(const std::string& path) {
             release(file);
             file.dropped = true;
         } else if (file.entry) {
-            const std::size_t freed = sizeOf(file.entry->tryExec) + sizeOf(file.entry->exec) +
-                                      sizeOf(file.entry->workingDirectory);
+            const std::size_t freed = programsSize(*file.entry);
             heldBytesLeft_ += freed;
             file.heldBytes -= freed;
             file.entry->tryExec.reset();
