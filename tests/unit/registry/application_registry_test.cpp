@@ -1,6 +1,6 @@
 #include "platform/xdg/application_registry.h"
 #include "tests/support/fixture_tools.h"
-#include "tests/support/xdg_tree.h"
+#include "tests/unit/registry/registry_tree.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -11,25 +11,13 @@ namespace {
 
 using Paths = std::vector<std::string>;
 
-// The registry over an XdgTree, as the process would read it from that tree's environment.
-class ApplicationRegistryTest : public ::testing::Test {
+class ApplicationRegistryTest : public RegistryTreeTest {
   protected:
-    void SetUp() override {
-        if (!testing::fixtureToolsInstalled()) {
-            return;
-        }
-        xdg.compileMime();
-        environment = xdg.registryEnvironment();
-    }
-
     [[nodiscard]] Paths applicationsFor(std::string_view type) const {
-        const MimeDatabase database = MimeDatabase::load(environment.dataDirs);
-        DesktopFileStore store(environment.languages, environment.searchPath);
-        return applicationsForType(type, environment, database, store);
+        return withRegistry([&](const MimeDatabase& database, DesktopFileStore& store) {
+            return applicationsForType(type, environment, database, store);
+        });
     }
-
-    testing::XdgTree xdg;
-    Environment environment;
 };
 
 TEST_F(ApplicationRegistryTest, ShowThatATypeComesWithItsParentsUnaliasedAndOnce) {

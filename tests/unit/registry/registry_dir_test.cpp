@@ -1,6 +1,6 @@
 #include "platform/xdg/registry_dir.h"
 #include "tests/support/fixture_tools.h"
-#include "tests/support/xdg_tree.h"
+#include "tests/unit/registry/registry_tree.h"
 
 #include <chrono>
 #include <filesystem>
@@ -17,24 +17,13 @@ Ids idsOf(const IdList& list) {
     return {list.ids().begin(), list.ids().end()};
 }
 
-class RegistryDirTest : public ::testing::Test {
+class RegistryDirTest : public RegistryTreeTest {
   protected:
-    void SetUp() override {
-        if (!testing::fixtureToolsInstalled()) {
-            return;
-        }
-        xdg.compileMime();
-        environment = xdg.registryEnvironment();
-    }
-
     [[nodiscard]] std::vector<RegistryDir> read(const std::vector<std::string>& types) const {
-        const MimeDatabase database = MimeDatabase::load(environment.dataDirs);
-        DesktopFileStore store(environment.languages, environment.searchPath);
-        return readRegistryDirs(environment, database, types, store);
+        return withRegistry([&](const MimeDatabase& database, DesktopFileStore& store) {
+            return readRegistryDirs(environment, database, types, store);
+        });
     }
-
-    testing::XdgTree xdg;
-    Environment environment;
 };
 
 // The config folders first, then each data folder's applications/; of each list only the
