@@ -1,19 +1,33 @@
 #include "entry/application_entry.h"
 
 #include "platform/bundle.h"
+#include "platform/explanation.h"
 
 namespace orvane {
 
 std::string applicationName(const InfoLookup& lookup, const platform::FileUrl& location) {
+    namespace explanation = platform::explanation;
     if (lookup) {
         for (const std::string_view key : {platform::displayNameKey, platform::bundleNameKey}) {
             const std::optional<platform::Value> value = lookup(key);
             if (value && value->text() != nullptr) {
+                if (explanation::wanted()) {
+                    explanation::say("name: " + explanation::quoted(*value->text()) + " for " +
+                                     location.path() + ", from " +
+                                     std::string(platform::Bundle::describeKey(key)));
+                }
                 return *value->text();
             }
         }
     }
-    return location.deletingPathExtension().lastPathComponent();
+    std::string name = location.deletingPathExtension().lastPathComponent();
+    if (explanation::wanted()) {
+        explanation::say(
+            "name: " + explanation::quoted(name) + " for " + location.path() +
+            ", from the file name" +
+            (lookup ? ", as it names itself in neither key" : ", as it cannot be opened"));
+    }
+    return name;
 }
 
 ApplicationEntry makeEntry(std::size_t position, const platform::FileUrl& location) {

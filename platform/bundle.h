@@ -27,6 +27,9 @@ class Bundle {
     // The value stored under the key, of whatever kind it has, or nothing.
     [[nodiscard]] std::optional<Value> objectForInfoDictionaryKey(std::string_view key) const;
 
+    // What the key stands for on this platform, as the account of a query names it.
+    static std::string_view describeKey(std::string_view key);
+
     explicit Bundle(std::unique_ptr<Contents> contents);
     Bundle(Bundle&&) noexcept;
     Bundle& operator=(Bundle&&) noexcept;

@@ -1,5 +1,6 @@
 #include "entry/application_entry.h"
 #include "output/emit.h"
+#include "platform/explanation.h"
 #include "platform/file_handle.h"
 #include "platform/file_url.h"
 #include "platform/workspace.h"
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <new>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 // The four values of the run, each set once in order and kept until the process ends. The
@@ -35,6 +37,14 @@ int main(int argc, char** argv) {
         return exitUsage;
     }
 
+    // ORVANE_EXPLAIN=1 asks for an account of the answer on standard error; the listing and
+    // the status stay as they are without it.
+    if (const char* explain = std::getenv("ORVANE_EXPLAIN");
+        explain != nullptr && std::string_view(explain) == "1") {
+        platform::explanation::start(
+            [](std::string_view text) { (void)run::stderr->writeData(text); });
+    }
+
     // Every query fits in far less memory than a system gives a process, but a smaller limit
     // set on it (ulimit -v) can still leave it short: that is said, not left to an abort.
     try {
@@ -48,9 +58,11 @@ int main(int argc, char** argv) {
             entries.push_back(makeEntry(position, run::candidates[position]));
         }
         run::payload = platform::Value(std::move(entries));
+        platform::explanation::finish();
 
         return emit(*run::payload, *run::stderr);
     } catch (const std::bad_alloc&) {
+        platform::explanation::finish();
         (void)run::stderr->writeData("out of memory: the listing could not be made\n");
         return exitOutOfMemory;
     }

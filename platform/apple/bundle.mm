@@ -12,6 +12,10 @@ struct Bundle::Contents {
     NSBundle* bundle;
 };
 
+std::string_view Bundle::describeKey(std::string_view key) {
+    return key;
+}
+
 std::optional<Bundle> Bundle::withUrl(const FileUrl& location) {
     @autoreleasepool {
         NSURL* url = apple::urlFromFileUrl(location);

@@ -1,6 +1,7 @@
 #include "platform/workspace.h"
 
 #include "platform/apple/text_conversion.h"
+#include "platform/explanation.h"
 
 #import <AppKit/AppKit.h>
 #include <utility>
@@ -26,14 +27,31 @@ Workspace Workspace::sharedWorkspace() {
 
 std::vector<FileUrl> Workspace::urlsForApplicationsToOpenUrl(const FileUrl& url) const {
     @autoreleasepool {
+        const bool explaining = explanation::wanted();
         NSURL* file = apple::urlFromFileUrl(url);
         if (file == nil) {
+            if (explaining) {
+                explanation::say("file: " + url.path() +
+                                 " is no path the system can be asked about");
+            }
             return {};
+        }
+        if (explaining) {
+            explanation::say("file: " + url.path() +
+                             ": the system's registry is asked for the "
+                             "applications that open it; it tells no more of why");
         }
         // Every entry, in the registry's order: the first is the default.
         std::vector<FileUrl> locations;
         for (NSURL* application in [contents_->workspace URLsForApplicationsToOpenURL:file]) {
             locations.push_back(apple::fileUrlFromUrl(application));
+            if (explaining) {
+                explanation::say((locations.size() == 1 ? "default: " : "listed: ") +
+                                 apple::utf8FromString(application.absoluteString));
+            }
+        }
+        if (explaining) {
+            explanation::say("listing: " + std::to_string(locations.size()) + " applications");
         }
         return locations;
     }

@@ -1,5 +1,6 @@
 #include "platform/xdg/application_registry.h"
 
+#include "platform/explanation.h"
 #include "platform/json.h"
 #include "platform/name_set.h"
 #include "platform/xdg/registry_dir.h"
@@ -89,18 +90,18 @@ class IdLocator {
         return applicationDirs_;
     }
 
-    // Whether a directory before `index` has an entry of this ID: then that directory's
+    // The first directory before `index` that has an entry of this ID: then that directory's
     // file decides for it, and later directories' word on it is ignored.
-    bool isMasked(std::size_t index, std::string_view id) {
+    std::optional<std::size_t> maskedBy(std::size_t index, std::string_view id) {
         for (const std::size_t i : applicationDirs_) {
             if (i >= index) {
                 break;
             }
             if (find(i, id)) {
-                return true;
+                return i;
             }
         }
-        return false;
+        return std::nullopt;
     }
 
   private:
@@ -142,16 +143,32 @@ class IdLocator {
     std::size_t nonesLeft_ = maxRememberedAbsentIdBytes;
 };
 
+namespace explanation = platform::explanation;
+
+// An ID to consider, with the list it came from: directory `dir`'s `group` of types[type].
+struct Candidate {
+    std::string_view id;
+    std::size_t dir = 0;
+    std::size_t type = 0;
+    ListGroup group = ListGroup::Additions;
+};
+
 // IDs in order, each once: views of the directories' lists, which outlive the listing.
 struct IdSequence {
-    std::vector<std::string_view> ids;
+    std::vector<Candidate> ids;
     std::unordered_set<std::string_view> members;
 
-    void add(std::string_view id) {
-        if (members.insert(id).second) {
-            ids.push_back(id);
+    void add(const Candidate& candidate) {
+        if (members.insert(candidate.id).second) {
+            ids.push_back(candidate);
         }
     }
+};
+
+// Why some association of an ID did not count, as the account of a query tells it.
+struct Passed {
+    std::string_view id;
+    std::string reason;
 };
 
 // Whether the IDs of a type begin with the defaults the directories name for it.
@@ -160,17 +177,32 @@ enum class Defaults { First, Left };
 // The desktop-file IDs for the types in order: for each type, optionally the defaults every
 // directory names for it, then each directory's associations, skipping IDs already listed
 // and IDs removed by that directory or an earlier one.
-std::vector<std::string_view> collectIds(const std::vector<RegistryDir>& dirs, IdLocator& locator,
-                                         const std::vector<std::string>& types, Defaults defaults) {
+// Where a candidate came from, as the account of a query tells it.
+std::string originOf(const std::vector<RegistryDir>& dirs, const std::vector<std::string>& types,
+                     const Candidate& candidate) {
+    std::string origin =
+        originOf(dirs[candidate.dir], candidate.group, types[candidate.type], candidate.id);
+    return origin.empty() ? dirs[candidate.dir].path : origin;
+}
+
+// The desktop-file IDs for the types in order: for each type, optionally the defaults every
+// directory names for it, then each directory's associations, skipping IDs already listed
+// and IDs removed by that directory or an earlier one. Where `passed` is given, each
+// association that did not count is told there.
+std::vector<Candidate> collectIds(const std::vector<RegistryDir>& dirs, IdLocator& locator,
+                                  const std::vector<std::string>& types, Defaults defaults,
+                                  std::vector<Passed>* passed = nullptr) {
     IdSequence hits;
-    std::unordered_set<std::string_view> blocked;
-    for (const std::string& type : types) {
+    // Each ID removed, with the removal that counted.
+    std::unordered_map<std::string_view, Candidate> blocked;
+    for (std::size_t t = 0; t < types.size(); ++t) {
+        const std::string& type = types[t];
         if (defaults == Defaults::First) {
-            for (const RegistryDir& dir : dirs) {
-                const auto said = dir.associations.find(type);
-                if (said != dir.associations.end()) {
+            for (std::size_t j = 0; j < dirs.size(); ++j) {
+                const auto said = dirs[j].associations.find(type);
+                if (said != dirs[j].associations.end()) {
                     for (const std::string& id : said->second.defaults.ids()) {
-                        hits.add(id);
+                        hits.add(Candidate{id, j, t, ListGroup::Defaults});
                     }
                 }
             }
@@ -180,16 +212,36 @@ std::vector<std::string_view> collectIds(const std::vector<RegistryDir>& dirs, I
             if (said == dirs[j].associations.end()) {
                 continue;
             }
+            const auto counts = [&](const std::string& id, ListGroup group) {
+                if (hits.members.contains(id)) {
+                    return false;
+                }
+                const Candidate here{id, j, t, group};
+                if (const auto removal = blocked.find(id); removal != blocked.end()) {
+                    if (passed != nullptr && group == ListGroup::Additions) {
+                        passed->push_back({id, originOf(dirs, types, here) + " is undone by " +
+                                                   originOf(dirs, types, removal->second)});
+                    }
+                    return false;
+                }
+                if (const std::optional<std::size_t> earlier = locator.maskedBy(j, id)) {
+                    if (passed != nullptr && group == ListGroup::Additions) {
+                        passed->push_back({id, originOf(dirs, types, here) + " does not count: " +
+                                                   locator.find(*earlier, id).value_or("") +
+                                                   ", in an earlier folder, stands for the ID"});
+                    }
+                    return false;
+                }
+                return true;
+            };
             for (const std::string& id : said->second.additions.ids()) {
-                if (!hits.members.contains(id) && !blocked.contains(id) &&
-                    !locator.isMasked(j, id)) {
-                    hits.add(id);
+                if (counts(id, ListGroup::Additions)) {
+                    hits.add(Candidate{id, j, t, ListGroup::Additions});
                 }
             }
             for (const std::string& id : said->second.removals.ids()) {
-                if (!hits.members.contains(id) && !blocked.contains(id) &&
-                    !locator.isMasked(j, id)) {
-                    blocked.insert(id);
+                if (counts(id, ListGroup::Removals)) {
+                    blocked.emplace(id, Candidate{id, j, t, ListGroup::Removals});
                 }
             }
         }
@@ -221,6 +273,66 @@ std::optional<Resolved> resolve(IdLocator& locator, DesktopFileStore& store, std
         }
     }
     return std::nullopt;
+}
+
+// Why no file of the ID could be listed, as the account of a query tells it: what resolve
+// found in each folder that has one.
+std::string whyUnresolved(IdLocator& locator, const DesktopFileStore& store, std::string_view id) {
+    std::string reasons;
+    for (const std::size_t i : locator.applicationDirs()) {
+        if (const std::optional<std::string>& path = locator.find(i, id)) {
+            reasons += reasons.empty() ? "" : "; ";
+            const std::string failure = store.failureOf(*path);
+            reasons += *path + ": " + (failure.empty() ? "it cannot be used" : failure);
+        }
+    }
+    return reasons.empty() ? "no applications folder has a desktop file of this ID" : reasons;
+}
+
+// The account of the applications left out: each ID some list of the types named that is not
+// listed, with every reason met for it, in the order first met; an ID that no list added, only
+// with the removal that names it.
+void explainLeftOut(const std::vector<RegistryDir>& dirs, const std::vector<std::string>& types,
+                    const platform::NameSet& listedIds, std::vector<Passed> reasons) {
+    platform::NameSet reasoned;
+    for (const Passed& passed : reasons) {
+        reasoned.emplace(passed.id);
+    }
+    for (std::size_t j = 0; j < dirs.size(); ++j) {
+        for (std::size_t t = 0; t < types.size(); ++t) {
+            const auto said = dirs[j].associations.find(types[t]);
+            if (said == dirs[j].associations.end()) {
+                continue;
+            }
+            for (const std::string& id : said->second.removals.ids()) {
+                if (reasoned.contains(id)) {
+                    continue;
+                }
+                reasons.push_back(
+                    {id, "removed by " +
+                             originOf(dirs, types, Candidate{id, j, t, ListGroup::Removals})});
+            }
+        }
+    }
+    std::vector<std::string_view> order;
+    platform::NameMap<std::string> told;
+    for (Passed& passed : reasons) {
+        if (listedIds.contains(passed.id)) {
+            continue;
+        }
+        auto [slot, added] = told.try_emplace(std::string(passed.id));
+        if (added) {
+            order.push_back(passed.id);
+        } else if (slot->second.find(passed.reason) != std::string::npos) {
+            continue;
+        } else {
+            slot->second += "; ";
+        }
+        slot->second += passed.reason;
+    }
+    for (const std::string_view id : order) {
+        explanation::say("left out: " + std::string(id) + ": " + told.find(id)->second);
+    }
 }
 
 // What an application's object takes in the listing besides its two strings:
@@ -305,8 +417,17 @@ std::vector<std::string> typeWithParents(std::string_view type, const MimeDataba
 std::vector<std::string> applicationsForType(std::string_view type, const Environment& environment,
                                              const MimeDatabase& database,
                                              DesktopFileStore& store) {
+    const bool explaining = explanation::wanted();
     // 1. The type and its ancestors, nearest first.
     const std::vector<std::string> types = typeWithParents(type, database);
+    if (explaining) {
+        std::string chain;
+        for (const std::string& each : types) {
+            chain += chain.empty() ? "" : ", then ";
+            chain += each;
+        }
+        explanation::say("types searched: " + chain);
+    }
     // 2. What every directory says about those types.
     const std::vector<RegistryDir> dirs = readRegistryDirs(environment, database, types, store);
     IdLocator locator(dirs, store);
@@ -315,27 +436,61 @@ std::vector<std::string> applicationsForType(std::string_view type, const Enviro
     // A hidden one still counts here, as it does for g_app_info_get_default_for_type.
     std::vector<std::string> listing;
     platform::NameSet listed;
+    // The IDs listed, for the account of those left out.
+    platform::NameSet listedIds;
     ListingRoom room(store);
-    for (const std::string_view id : collectIds(dirs, locator, types, Defaults::First)) {
-        if (std::optional<Resolved> app = resolve(locator, store, id)) {
+    for (const Candidate& candidate : collectIds(dirs, locator, types, Defaults::First)) {
+        if (std::optional<Resolved> app = resolve(locator, store, candidate.id)) {
+            if (explaining) {
+                explanation::say("default: " + std::string(candidate.id) + ", from " +
+                                 originOf(dirs, types, candidate) + ": " + app->path +
+                                 (app->hidden ? " (Hidden, which a default may be)" : ""));
+                listedIds.emplace(candidate.id);
+            }
             (void)room.admit(listing, app->path);
             listed.insert(app->path);
             listing.push_back(std::move(app->path));
             break;
         }
+        if (explaining) {
+            explanation::say("default: not " + std::string(candidate.id) + ", from " +
+                             originOf(dirs, types, candidate) + ": " +
+                             whyUnresolved(locator, store, candidate.id));
+        }
     }
     // 4. Every application associated with the types that is not hidden, without the default,
     // as long as the listing has room for it.
-    for (const std::string_view id : collectIds(dirs, locator, types, Defaults::Left)) {
-        std::optional<Resolved> app = resolve(locator, store, id);
+    std::vector<Passed> passed;
+    for (const Candidate& candidate :
+         collectIds(dirs, locator, types, Defaults::Left, explaining ? &passed : nullptr)) {
+        std::optional<Resolved> app = resolve(locator, store, candidate.id);
         if (!app || app->hidden || listed.contains(app->path)) {
+            if (explaining && !app) {
+                passed.push_back({candidate.id, whyUnresolved(locator, store, candidate.id)});
+            } else if (explaining && app->hidden) {
+                passed.push_back({candidate.id, app->path + ": it is Hidden"});
+            } else if (explaining) {
+                listedIds.emplace(candidate.id);
+            }
             continue;
         }
         if (!room.admit(listing, app->path)) {
+            explanation::capReached("maxListingBytes", "the applications after the " +
+                                                           std::to_string(listing.size()) +
+                                                           " listed are left out");
             break;
+        }
+        if (explaining) {
+            listedIds.emplace(candidate.id);
+            explanation::say("listed: " + std::string(candidate.id) + ", from " +
+                             originOf(dirs, types, candidate) + ": " + app->path);
         }
         listed.insert(app->path);
         listing.push_back(std::move(app->path));
+    }
+    if (explaining) {
+        explainLeftOut(dirs, types, listedIds, std::move(passed));
+        explanation::say("listing: " + std::to_string(listing.size()) + " applications");
     }
     return listing;
 }

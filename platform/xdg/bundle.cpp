@@ -31,6 +31,13 @@ std::optional<Value> Bundle::objectForInfoDictionaryKey(std::string_view key) co
     return Value(**text);
 }
 
+std::string_view Bundle::describeKey(std::string_view key) {
+    if (key == displayNameKey) {
+        return "its Name in the user's language";
+    }
+    return key == bundleNameKey ? "its untranslated Name" : key;
+}
+
 Bundle::Bundle(std::unique_ptr<Contents> contents) : contents_(std::move(contents)) {}
 Bundle::Bundle(Bundle&&) noexcept = default;
 Bundle& Bundle::operator=(Bundle&&) noexcept = default;

@@ -1,5 +1,6 @@
 #include "platform/xdg/desktop_file_store.h"
 
+#include "platform/explanation.h"
 #include "platform/xdg/files/read_file.h"
 #include "platform/xdg/registry_limits.h"
 
@@ -48,6 +49,8 @@ std::size_t textSize(const DesktopEntry& entry) {
 
 bool DesktopFileStore::takeRead() {
     if (readsLeft_ == 0) {
+        platform::explanation::capReached("maxDesktopFilesPerQuery",
+                                          "desktop files past it count as unreadable");
         return false;
     }
     --readsLeft_;
@@ -61,6 +64,8 @@ DesktopFileStore::Known& DesktopFileStore::known(const std::string& path) {
     }
     Known& file = found->second;
     if (readsLeft_ == 0) {
+        platform::explanation::capReached("maxDesktopFilesPerQuery",
+                                          "desktop files past it count as unreadable");
         // Past the reads a query may make, a file still stands where it is, unread.
         struct stat info {};
         file.exists = ::lstat(path.c_str(), &info) == 0;
@@ -104,13 +109,17 @@ const DesktopEntry* DesktopFileStore::entry(const std::string& path) {
 Launchability DesktopFileStore::launchability(const std::string& path) {
     Known& file = known(path);
     if (!file.launchability) {
-        file.launchability =
-            file.entry ? launchabilityOf(*file.entry,
-                                         [this](std::string_view program,
-                                                std::optional<std::string_view> directory) {
-                                             return programFound(program, directory);
-                                         })
-                       : Launchability::NotLaunchable;
+        const Judgement judged =
+            file.entry ? judgeEntry(*file.entry,
+                                    [this](std::string_view program,
+                                           std::optional<std::string_view> directory) {
+                                        return programFound(program, directory);
+                                    })
+                       : Judgement{};
+        file.launchability = judged.launchability;
+        if (platform::explanation::wanted()) {
+            file.failure = failureText(judged);
+        }
         // Only an application that is listed is named; what an unusable one said is not
         // needed again, and a registry can hold a great many of them. Of one that is listed,
         // only the names are.
@@ -127,6 +136,11 @@ Launchability DesktopFileStore::launchability(const std::string& path) {
         }
     }
     return *file.launchability;
+}
+
+std::string DesktopFileStore::failureOf(const std::string& path) const {
+    const auto found = files_.find(path);
+    return found == files_.end() ? std::string() : found->second.failure;
 }
 
 bool DesktopFileStore::programFound(std::string_view program,
@@ -165,6 +179,8 @@ void DesktopFileStore::hold(Known& file, std::optional<DesktopEntry> entry) {
     const std::size_t size = textSize(*entry);
     // Past what the store may hold, a file stands where it is, unread, as past the reads.
     if (size > heldBytesLeft_) {
+        platform::explanation::capReached("maxHeldDesktopBytes",
+                                          "desktop files past it count as unreadable");
         return;
     }
     heldBytesLeft_ -= size;

@@ -30,6 +30,9 @@ class DesktopFileStore {
     bool exists(const std::string& path);
     // Whether the application of the file at `path` can be started here, judged once.
     Launchability launchability(const std::string& path);
+    // Why the file at `path` was judged not to be listed, as the account of a query tells it;
+    // kept only while an account is being written.
+    [[nodiscard]] std::string failureOf(const std::string& path) const;
     // Whether one more desktop file may be read in this query, counting it: at most
     // maxDesktopFilesPerQuery, walks included.
     [[nodiscard]] bool takeRead();
@@ -48,6 +51,8 @@ class DesktopFileStore {
         bool dropped = false;
         // What the entry counts against the bytes the store may hold.
         std::size_t heldBytes = 0;
+        // Why it is not listed, where an account is being written.
+        std::string failure;
     };
     Known& known(const std::string& path);
     // Keeps `entry` for the file where the store has room for it; otherwise the file stands

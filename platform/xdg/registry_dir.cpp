@@ -1,11 +1,13 @@
 #include "platform/xdg/registry_dir.h"
 
+#include "platform/explanation.h"
 #include "platform/xdg/desktop/claimed_types.h"
 #include "platform/xdg/desktop/mimeapps_list.h"
 #include "platform/xdg/files/read_file.h"
 #include "platform/xdg/registry_limits.h"
 
 #include <algorithm>
+#include <iterator>
 #include <sys/stat.h>
 #include <utility>
 
@@ -27,11 +29,36 @@ struct Reading {
     IdBudget& cacheIds;
 };
 
+namespace explanation = platform::explanation;
+
+// Keeps where each ID of the list's lines came from, for the account of the query.
+void keepOrigins(RegistryDir& dir, const MimeAppsList& list, std::string_view text,
+                 std::string_view file, ListKind kind, const MimeDatabase& database) {
+    const auto keep = [&](const std::vector<Association>& lines, ListGroup group,
+                          std::string_view name) {
+        for (const Association& line : lines) {
+            const std::size_t at = std::min(line.offset, text.size());
+            const auto number =
+                std::count(text.begin(), text.begin() + static_cast<long>(at), '\n');
+            const std::string origin = std::string(file) + ", [" + std::string(name) + "] " +
+                                       line.type + " (line " + std::to_string(number + 1) + ")";
+            const std::string type = database.unalias(line.type);
+            for (const std::string& id : line.ids) {
+                dir.origins.try_emplace(originKey(group, type, id), origin);
+            }
+        }
+    };
+    keep(list.defaults, ListGroup::Defaults, "Default Applications");
+    keep(list.added, ListGroup::Additions,
+         kind == ListKind::MimeInfoCache ? "MIME Cache" : "Added Associations");
+    keep(list.removed, ListGroup::Removals, "Removed Associations");
+}
+
 // Adds what one mimeapps.list-style text says of the wanted types to the directory. Keys
 // name types as written; `wanted` holds every name of the types asked about, so no key of a
 // long list needs a lookup in the database. False where the text does not parse.
-[[nodiscard]] bool applyList(RegistryDir& dir, std::string_view text, ListKind kind,
-                             const Reading& reading) {
+[[nodiscard]] bool applyList(RegistryDir& dir, std::string_view text, std::string_view file,
+                             ListKind kind, const Reading& reading) {
     const MimeDatabase& database = reading.database;
     IdBudget& ofQuery = kind == ListKind::MimeInfoCache ? reading.cacheIds : reading.listIds;
     IdBudget ofFile{std::min(ofQuery.ids, maxListedIdsPerFile),
@@ -42,6 +69,9 @@ struct Reading {
     ofQuery.bytes -= given.bytes - ofFile.bytes;
     if (!list) {
         return false;
+    }
+    if (explanation::wanted()) {
+        keepOrigins(dir, *list, text, file, kind, database);
     }
     auto associationsOf = [&](const std::string& type) -> TypeAssociations& {
         return dir.associations[database.unalias(type)];
@@ -77,9 +107,14 @@ void readList(RegistryDir& dir, std::string_view name, ListKind kind, const Read
     }
     // The folder's path ends in no separator (joinPath made it), so one '/' joins it as
     // g_build_filename would.
-    if (const std::optional<FileText> text = readListFile(dir.path + "/" + std::string(name))) {
+    const std::string path = dir.path + "/" + std::string(name);
+    if (const std::optional<FileText> text = readListFile(path)) {
         // A list that does not parse counts as absent, as GIO counts a list GKeyFile cannot load.
-        (void)applyList(dir, text->view(), kind, reading);
+        const bool parsed = applyList(dir, text->view(), path, kind, reading);
+        if (explanation::wanted()) {
+            explanation::say(parsed ? "list read: " + path
+                                    : "list ignored: " + path + " does not parse");
+        }
     }
 }
 
@@ -96,6 +131,7 @@ void readOwnApplications(RegistryDir& dir, const Reading& reading) {
     // The canonical name of each wanted name as files write it, asked of the database once.
     platform::NameMap<std::string> canonical;
     FolderListing listing = desktopFilesBelow(dir.path, budget);
+    std::size_t filesRead = 0;
     for (const FolderEntry& file : listing.files) {
         if (budget.desktopBytes == 0 || budget.desktopFiles == 0 || !store.takeRead()) {
             break;
@@ -108,6 +144,7 @@ void readOwnApplications(RegistryDir& dir, const Reading& reading) {
             continue;
         }
         budget.desktopBytes -= text->view().size();
+        ++filesRead;
         const std::optional<DesktopEntryLines> lines =
             scanDesktopEntry(text->view(), store.locales(), EntryKeys::Claims);
         if (!lines || lines->hidden()) {
@@ -133,6 +170,12 @@ void readOwnApplications(RegistryDir& dir, const Reading& reading) {
                 }
             });
         }
+        if (explanation::wanted()) {
+            for (const std::string& type : claimed) {
+                dir.origins.try_emplace(originKey(ListGroup::Additions, type, file.id),
+                                        "the MimeType key of " + path);
+            }
+        }
         // Each claim is an ID kept, as a cache line would give it.
         for (std::string& type : claimed) {
             if (!reading.cacheIds.take(file.id.size())) {
@@ -153,6 +196,12 @@ void readOwnApplications(RegistryDir& dir, const Reading& reading) {
             }
             dir.walkedFiles.try_emplace(file.id, std::move(path));
         }
+    }
+    if (explanation::wanted()) {
+        explanation::say("desktop files: " + std::to_string(filesRead) + " read in " + dir.path +
+                         ", " + std::to_string(dir.walkedFiles.size()) +
+                         " of them claim a type searched" +
+                         (listing.complete ? "" : "; the walk stopped at a cap"));
     }
     if (listing.complete) {
         dir.listing = std::move(listing.files);
@@ -177,9 +226,23 @@ bool cacheIsFresh(RegistryDir& dir, const struct stat& folder, const struct stat
     // A walk that the query's budget cut short (another folder, linked to /, took it) cannot
     // show the cache stale, and without the cache this folder could not be read at all.
     if (!newest && (budget.entries == 0 || budget.folders == 0)) {
+        if (explanation::wanted()) {
+            explanation::say("cache: " + dir.path +
+                             "/mimeinfo.cache counts as fresh: the walk that would judge it "
+                             "was cut short by a cap");
+        }
         return true;
     }
-    return newest && !newerThan(*newest, cache.st_ctim);
+    const bool fresh = newest && !newerThan(*newest, cache.st_ctim);
+    if (explanation::wanted()) {
+        explanation::say(
+            "cache: " + dir.path + "/mimeinfo.cache is " +
+            (fresh ? "fresh (not older than the folder or any real subfolder of it): it stands "
+                     "for the folder's desktop files"
+                   : "stale (the folder or a real subfolder of it changed after it): the "
+                     "folder's desktop files are read instead"));
+    }
+    return fresh;
 }
 
 // What a directory of the registry holds: mimeapps.list files only (a config directory), or
@@ -192,16 +255,26 @@ RegistryDir readDir(std::string path, DirHolds holds, const Reading& reading) {
     dir.path = std::move(path);
     struct stat folder {};
     if (holdsApplications && (::stat(dir.path.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode))) {
+        if (explanation::wanted()) {
+            explanation::say("applications folder: " + dir.path + " is not there");
+        }
         // A data directory without applications/ has neither lists nor applications there.
         return dir;
+    }
+    if (explanation::wanted()) {
+        explanation::say((holdsApplications ? "applications folder: " : "config folder: ") +
+                         dir.path);
     }
     dir.holdsApplications = holdsApplications;
     // Where the cache is up to date it stands for the desktop files, read like the lists. Its
     // freshness is judged first, on the file opened for reading it, as the walk that judges it
     // also tells which lists the folder lacks; it counts after them.
     std::optional<FileText> cache;
+    // Whether the cache was there to be judged fresh or stale.
+    bool judged = false;
     if (holdsApplications) {
         const auto fresh = [&](const struct stat& cacheFile) {
+            judged = true;
             return cacheIsFresh(dir, folder, cacheFile, reading.walks);
         };
         cache = readListFile(dir.path + "/mimeinfo.cache", fresh);
@@ -215,14 +288,34 @@ RegistryDir readDir(std::string path, DirHolds holds, const Reading& reading) {
     }
     // The older name of a defaults-only list, still honoured in data directories.
     readList(dir, "defaults.list", ListKind::DefaultsOnly, reading);
-    if (cache && applyList(dir, cache->view(), ListKind::MimeInfoCache, reading)) {
+    const std::string cachePath = dir.path + "/mimeinfo.cache";
+    if (cache && applyList(dir, cache->view(), cachePath, ListKind::MimeInfoCache, reading)) {
         return dir;
+    }
+    if (explanation::wanted() && (cache || !judged)) {
+        explanation::say("cache: " + cachePath +
+                         (cache ? " does not parse" : " is not there, or cannot be read") +
+                         ": the folder's desktop files are read");
     }
     readOwnApplications(dir, reading);
     return dir;
 }
 
 } // namespace
+
+std::string originKey(ListGroup group, std::string_view type, std::string_view id) {
+    std::string key(1, static_cast<char>(group));
+    key += type;
+    key += '\n';
+    key += id;
+    return key;
+}
+
+std::string originOf(const RegistryDir& dir, ListGroup group, std::string_view type,
+                     std::string_view id) {
+    const auto found = dir.origins.find(originKey(group, type, id));
+    return found == dir.origins.end() ? std::string() : found->second;
+}
 
 void IdList::merge(std::vector<std::string> items, const IdList& blocked) {
     const bool first = !given_;

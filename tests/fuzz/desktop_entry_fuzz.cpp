@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkText(entry->localizedName);
         // A search path of no real directory keeps the program checks from finding anything
         // but what a Path key points at; Path must not make them hang either.
-        (void)launchabilityOf(
+        (void)judgeEntry(
             *entry, [](std::string_view program, std::optional<std::string_view> workingDirectory) {
                 return programExists(program, "/nonexistent-orvane-fuzz", workingDirectory);
             });

@@ -88,15 +88,18 @@ std::optional<std::string> execProgram(std::string_view exec) {
     return std::move(words->front());
 }
 
-Launchability launchabilityOf(const DesktopEntry& entry, const ProgramCheck& programFound) {
+Judgement judgeEntry(const DesktopEntry& entry, const ProgramCheck& programFound) {
+    const auto fails = [](Failure failure, std::string program = {}) {
+        return Judgement{Launchability::NotLaunchable, failure, std::move(program)};
+    };
     // 1. The first group of the file is [Desktop Entry] (a later one does not make it a
     //    desktop file).
     if (!entry.startsWithDesktopEntry) {
-        return Launchability::NotLaunchable;
+        return fails(Failure::NotDesktopEntry);
     }
     // 2. The entry is an application, not a link or a folder.
     if (!entry.isApplication) {
-        return Launchability::NotLaunchable;
+        return fails(Failure::NotApplication);
     }
     // 3. The program that TryExec names is installed; a TryExec that is empty, or cannot be
     //    read, names none.
@@ -105,24 +108,46 @@ Launchability launchabilityOf(const DesktopEntry& entry, const ProgramCheck& pro
                                : std::nullopt;
     if (entry.tryExec && !entry.tryExec->empty() &&
         !programFound(*entry.tryExec, workingDirectory)) {
-        return Launchability::NotLaunchable;
+        return fails(Failure::TryExecNotFound, *entry.tryExec);
     }
     // 4. The Exec line splits into words and its program is installed.
     if (entry.exec && !entry.exec->empty()) {
-        const std::optional<std::string> program = execProgram(*entry.exec);
+        std::optional<std::string> program = execProgram(*entry.exec);
         if (!program) {
-            return Launchability::NotLaunchable;
+            return fails(Failure::ExecNotWords);
         }
         // Most entries name the same program in both keys, and it was just found.
         if (program != entry.tryExec && !programFound(*program, workingDirectory)) {
-            return Launchability::NotLaunchable;
+            return fails(Failure::ExecNotFound, std::move(*program));
         }
     }
     // 5. Only a file that would load otherwise can hide its ID.
     if (entry.hidden) {
-        return Launchability::Hidden;
+        return Judgement{Launchability::Hidden, Failure::Hidden, {}};
     }
-    return Launchability::Launchable;
+    return Judgement{Launchability::Launchable, Failure::None, {}};
+}
+
+std::string failureText(const Judgement& judgement) {
+    switch (judgement.failure) {
+    case Failure::None:
+        return {};
+    case Failure::Unreadable:
+        return "it cannot be read, or does not parse as a desktop file";
+    case Failure::NotDesktopEntry:
+        return "its first group is not [Desktop Entry]";
+    case Failure::NotApplication:
+        return "its Type is not Application";
+    case Failure::TryExecNotFound:
+        return "its TryExec program \"" + judgement.program + "\" is not found";
+    case Failure::ExecNotWords:
+        return "its Exec line does not split into words";
+    case Failure::ExecNotFound:
+        return "its Exec program \"" + judgement.program + "\" is not found";
+    case Failure::Hidden:
+        return "it is Hidden";
+    }
+    return {};
 }
 
 } // namespace orvane::xdg

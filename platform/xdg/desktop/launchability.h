@@ -23,10 +23,32 @@ enum class Launchability {
 // programExists on a search path, or a memory of its answers.
 using ProgramCheck =
     std::function<bool(std::string_view program, std::optional<std::string_view> workingDirectory)>;
+// Which check an entry failed, where it is not Launchable.
+enum class Failure {
+    None,
+    Unreadable, // no entry: the file could not be read, or does not parse
+    NotDesktopEntry,
+    NotApplication,
+    TryExecNotFound,
+    ExecNotWords,
+    ExecNotFound,
+    Hidden,
+};
+
+struct Judgement {
+    Launchability launchability = Launchability::NotLaunchable;
+    Failure failure = Failure::Unreadable;
+    // The program that was not found, for TryExecNotFound and ExecNotFound.
+    std::string program;
+};
+
 // Judges a desktop entry in g_desktop_app_info_load_from_keyfile's order: first group, Type,
 // TryExec, Exec, and only then Hidden, the programs checked by `programFound` with the entry's Path
 // as the working directory.
-Launchability launchabilityOf(const DesktopEntry& entry, const ProgramCheck& programFound);
+Judgement judgeEntry(const DesktopEntry& entry, const ProgramCheck& programFound);
+
+// Why an entry so judged is not listed, as a person reads it; empty for one that is Launchable.
+std::string failureText(const Judgement& judgement);
 
 // Whether `program` names an executable that is not a directory, as g_find_program_for_path finds a
 // program to start: a program that is not absolute is first taken relative to

@@ -40,7 +40,8 @@ struct GroupLines {
         }
     }
 
-    [[nodiscard]] std::vector<Association> associations(IdBudget& budget) const {
+    [[nodiscard]] std::vector<Association> associations(std::string_view text,
+                                                        IdBudget& budget) const {
         std::vector<Association> out;
         for (const auto& [type, value] : lines) {
             if (std::optional<std::vector<std::string>> ids =
@@ -49,7 +50,8 @@ struct GroupLines {
                 for (const std::string& id : *ids) {
                     (void)budget.take(id.size());
                 }
-                out.push_back(Association{std::string(type), std::move(*ids)});
+                out.push_back(Association{std::string(type), std::move(*ids),
+                                          static_cast<std::size_t>(value.data() - text.data())});
             }
         }
         return out;
@@ -80,10 +82,10 @@ std::optional<MimeAppsList> readMimeAppsList(std::string_view text, ListKind kin
     if (reader.failed()) {
         return std::nullopt;
     }
-    std::vector<Association> defaults = groups[defaultsGroup].associations(budget);
-    std::vector<Association> added = groups[addedGroup].associations(budget);
+    std::vector<Association> defaults = groups[defaultsGroup].associations(text, budget);
+    std::vector<Association> added = groups[addedGroup].associations(text, budget);
     return MimeAppsList{std::move(defaults), std::move(added),
-                        groups[removedGroup].associations(budget)};
+                        groups[removedGroup].associations(text, budget)};
 }
 
 } // namespace orvane::xdg

@@ -19,6 +19,8 @@ enum class ListKind { DefaultsOnly, MimeApps, MimeInfoCache };
 struct Association {
     std::string type; // as written; the registry unaliases it
     std::vector<std::string> ids;
+    // Where the value of the line that gave them starts in the text.
+    std::size_t offset = 0;
 };
 
 // The association groups of a list, each in the order of its keys: a repeated key stands at

@@ -127,6 +127,15 @@ std::optional<bool> treeHolds(const CacheReader& reader, std::uint64_t root,
 
 } // namespace
 
+std::optional<MatchletValue> matchletValue(const CacheReader& reader, std::uint64_t offset) {
+    const auto matchlet = readMatchlet(reader, offset);
+    if (!matchlet) {
+        return std::nullopt;
+    }
+    return MatchletValue{matchlet->rangeStart, matchlet->rangeLength, matchlet->value,
+                         !matchlet->mask.empty(), matchlet->childCount};
+}
+
 std::optional<bool> anyMatchletHolds(const CacheReader& reader, std::uint32_t count,
                                      std::uint64_t first, std::span<const std::byte> data,
                                      MagicBudget& budget) {

@@ -37,6 +37,16 @@ class MagicBudget {
 // its value, masked, lies in `data` at an offset in its range and, if it has children, one of
 // them holds. Nothing where the cache is broken: a matchlet out of bounds, nesting deeper than
 // maxMagicDepth, or rules that look at more than the budget.
+// What the matchlet at `offset` looks for; nothing where it is out of bounds.
+struct MatchletValue {
+    std::uint32_t rangeStart = 0;
+    std::uint32_t rangeLength = 0;
+    std::span<const std::byte> value;
+    bool masked = false;
+    std::uint32_t childCount = 0;
+};
+std::optional<MatchletValue> matchletValue(const CacheReader& reader, std::uint64_t offset);
+
 std::optional<bool> anyMatchletHolds(const CacheReader& reader, std::uint32_t count,
                                      std::uint64_t first, std::span<const std::byte> data,
                                      MagicBudget& budget);

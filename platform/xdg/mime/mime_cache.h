@@ -24,14 +24,32 @@ struct GlobEntry {
     bool caseSensitive = false;
 };
 
+// A type a glob gives a name, with what the account of a query tells of the glob: the
+// length of a suffix glob's suffix, or a full glob's pattern.
 struct WeightedType {
     std::string_view type;
     unsigned weight = 0;
+    bool caseSensitive = false;
+    std::uint32_t suffixLength = 0;
+    std::string_view pattern;
 };
 
 struct MagicMatch {
     std::string_view type;
     std::uint32_t priority = 0;
+};
+
+// The rule that matched, as the account of a query tells it: its entry's type and priority,
+// and the first of the entry's top-level matchlets that holds.
+struct MagicRule {
+    std::string_view type;
+    std::uint32_t priority = 0;
+    std::uint32_t rangeStart = 0;
+    std::uint32_t rangeLength = 0;
+    std::span<const std::byte> value;
+    bool masked = false;
+    // How many conditions below it must hold with it; 0 for a matchlet alone.
+    std::uint32_t nested = 0;
 };
 
 // One mime.cache, read in place. Opening checks the header and the bounds of every section's
@@ -81,6 +99,11 @@ class MimeCache {
     // Finding it by looking at more than maxMagicWork bytes counts as broken.
     [[nodiscard]] std::optional<std::optional<MagicMatch>>
     firstMagicMatch(std::span<const std::byte> data) const;
+
+    // The rule that firstMagicMatch finds for `data`, told in full; read again only for the
+    // account of a query.
+    [[nodiscard]] std::optional<std::optional<MagicRule>>
+    firstMagicRule(std::span<const std::byte> data) const;
 
     // The most bytes any magic rule of this cache looks at.
     [[nodiscard]] std::uint32_t maxExtent() const { return maxExtent_; }

@@ -163,10 +163,26 @@ std::optional<bool> subclassIn(const Caches& caches, std::string_view type, std:
     return false;
 }
 
+// What a lookup by file name tells the account of a query: each glob that matched, with the
+// cache it is in.
+struct GlobNotes {
+    std::vector<GlobMatch>* matches;
+    const std::vector<MimeCache>& all;
+    const std::vector<std::string>& locations;
+
+    void add(const MimeCache* cache, const WeightedType& found, std::string pattern) const {
+        const auto index = static_cast<std::size_t>(cache - all.data());
+        matches->push_back(GlobMatch{std::string(found.type), std::move(pattern), found.weight,
+                                     found.caseSensitive, locations[index]});
+    }
+};
+
 // The first cache that holds the literal decides; a case-sensitive entry found for the
 // lowercased name ends the search without a match, as in xdgmime.
-std::optional<std::optional<std::string_view>>
-literalIn(const Caches& caches, std::string_view name, bool acceptCaseSensitive) {
+std::optional<std::optional<std::string_view>> literalIn(const Caches& caches,
+                                                         std::string_view name,
+                                                         bool acceptCaseSensitive,
+                                                         const GlobNotes& notes) {
     for (const MimeCache* cache : caches) {
         const auto entry = cache->literal(name);
         if (!entry) {
@@ -174,6 +190,12 @@ literalIn(const Caches& caches, std::string_view name, bool acceptCaseSensitive)
         }
         if (*entry) {
             if (acceptCaseSensitive || !(*entry)->caseSensitive) {
+                if (notes.matches != nullptr) {
+                    notes.add(cache,
+                              WeightedType{
+                                  (*entry)->type, (*entry)->weight, (*entry)->caseSensitive, 0, {}},
+                              std::string(name));
+                }
                 return std::optional{(*entry)->type};
             }
             return std::optional<std::string_view>{};
@@ -213,13 +235,13 @@ void removeRepeats(std::vector<WeightedType>& found) {
     found.resize(last);
 }
 
-std::optional<std::vector<std::string_view>> typesIn(const Caches& caches,
-                                                     std::string_view fileName) {
+std::optional<std::vector<std::string_view>>
+typesIn(const Caches& caches, std::string_view fileName, const GlobNotes& notes) {
     const std::string name(fileName.substr(0, fileName.find('\0')));
     const std::string lower = platform::asciiLowercase(name);
 
     for (const auto* key : {&lower, &name}) {
-        const auto literal = literalIn(caches, *key, key == &name);
+        const auto literal = literalIn(caches, *key, key == &name, notes);
         if (!literal) {
             return std::nullopt;
         }
@@ -230,16 +252,33 @@ std::optional<std::vector<std::string_view>> typesIn(const Caches& caches,
 
     std::vector<WeightedType> found;
     found.reserve(maxNameMatches);
+    // Tells the account the globs a pass over `cache` added from `before` on.
+    const auto note = [&](const MimeCache& cache, const std::string& key, std::size_t before) {
+        for (std::size_t i = before; notes.matches != nullptr && i < found.size(); ++i) {
+            const WeightedType& match = found[i];
+            notes.add(&cache, match,
+                      match.pattern.empty() ? "*" + key.substr(key.size() - match.suffixLength)
+                                            : std::string(match.pattern));
+        }
+    };
     const auto suffixes = [&](const std::string& key, bool acceptCaseSensitive) {
         return eachCache(caches, [&](const MimeCache& cache) {
-            return found.size() == maxNameMatches ||
-                   cache.appendSuffixMatches(key, acceptCaseSensitive, maxNameMatches, found);
+            const std::size_t before = found.size();
+            const bool sound =
+                found.size() == maxNameMatches ||
+                cache.appendSuffixMatches(key, acceptCaseSensitive, maxNameMatches, found);
+            note(cache, key, before);
+            return sound;
         });
     };
     const auto globs = [&](const std::string& key, bool acceptCaseSensitive) {
         return eachCache(caches, [&](const MimeCache& cache) {
-            return found.size() == maxNameMatches ||
-                   cache.appendGlobMatches(key, acceptCaseSensitive, maxNameMatches, found);
+            const std::size_t before = found.size();
+            const bool sound =
+                found.size() == maxNameMatches ||
+                cache.appendGlobMatches(key, acceptCaseSensitive, maxNameMatches, found);
+            note(cache, key, before);
+            return sound;
         });
     };
     // Each later pass runs only while the earlier ones found too little, as in xdgmime.
@@ -313,6 +352,7 @@ MimeDatabase MimeDatabase::load(const std::vector<std::string>& dataDirs) {
         // The bytes stay where they are when the file is moved into the list.
         database.files_.push_back(std::move(*file));
         database.caches_.push_back(*cache);
+        database.locations_.push_back(dir + "/mime/mime.cache");
     }
     database.broken_.assign(database.caches_.size(), false);
     return database;
@@ -324,6 +364,7 @@ MimeDatabase MimeDatabase::fromBytes(const std::vector<std::span<const std::byte
         auto cache = MimeCache::open(bytes);
         if (cache) {
             database.caches_.push_back(*cache);
+            database.locations_.push_back("cache " + std::to_string(database.caches_.size()));
         }
     }
     database.broken_.assign(database.caches_.size(), false);
@@ -381,12 +422,19 @@ bool MimeDatabase::isSubclass(std::string_view type, std::string_view base) cons
                            [&](const Caches& caches) { return subclassIn(caches, type, base); });
 }
 
-std::vector<std::string> MimeDatabase::typesForFileName(std::string_view fileName) const {
-    return owned(overSoundCaches(caches_, broken_,
-                                 [&](const Caches& caches) { return typesIn(caches, fileName); }));
+std::vector<std::string> MimeDatabase::typesForFileName(std::string_view fileName,
+                                                        std::vector<GlobMatch>* matches) const {
+    return owned(overSoundCaches(caches_, broken_, [&](const Caches& caches) {
+        // A pass that meets a broken cache is run again: only the last pass's globs count.
+        if (matches != nullptr) {
+            matches->clear();
+        }
+        return typesIn(caches, fileName, GlobNotes{matches, caches_, locations_});
+    }));
 }
 
-std::optional<MimeDatabase::Sniffed> MimeDatabase::sniff(std::span<const std::byte> data) const {
+std::optional<MimeDatabase::Sniffed> MimeDatabase::sniff(std::span<const std::byte> data,
+                                                         SniffRule* rule) const {
     // Each cache's magic answers for itself, so a broken one is passed over without sniffing
     // the others again.
     std::optional<Sniffed> best;
@@ -402,9 +450,27 @@ std::optional<MimeDatabase::Sniffed> MimeDatabase::sniff(std::span<const std::by
         } else if (*match && static_cast<std::int32_t>((*match)->priority) > bestPriority) {
             bestPriority = static_cast<std::int32_t>((*match)->priority);
             best = Sniffed{std::string((*match)->type), (*match)->priority};
+            if (rule != nullptr) {
+                *rule = describeRule(i, data);
+            }
         }
     }
     return best;
+}
+
+SniffRule MimeDatabase::describeRule(std::size_t cache, std::span<const std::byte> data) const {
+    SniffRule told;
+    told.cache = locations_[cache];
+    const auto rule = caches_[cache].firstMagicRule(data);
+    if (rule && *rule) {
+        const MagicRule& found = **rule;
+        told.rangeStart = found.rangeStart;
+        told.rangeLength = found.rangeLength;
+        told.value.assign(reinterpret_cast<const char*>(found.value.data()), found.value.size());
+        told.masked = found.masked;
+        told.nested = found.nested;
+    }
+    return told;
 }
 
 std::size_t MimeDatabase::maxExtent() const {

@@ -3,6 +3,7 @@
 #include "platform/xdg/files/mapped_file.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -12,6 +13,26 @@
 namespace orvane::xdg {
 
 class MimeCache;
+
+// A glob that a file name matched, as the account of a query tells it.
+struct GlobMatch {
+    std::string type;
+    std::string pattern;
+    unsigned weight = 0;
+    bool caseSensitive = false;
+    // The mime.cache that holds the glob.
+    std::string cache;
+};
+
+// The magic rule that typed some content, as the account of a query tells it.
+struct SniffRule {
+    std::uint32_t rangeStart = 0;
+    std::uint32_t rangeLength = 0;
+    std::string value;
+    bool masked = false;
+    std::uint32_t nested = 0;
+    std::string cache;
+};
 
 // The shared-mime-info database: the mime.cache of each data directory, merged, earlier
 // directories first. A cache that is missing, broken, or past one of the limits in limits.h is
@@ -42,14 +63,18 @@ class MimeDatabase {
 
     // The types whose globs match the file name, best first: literals, then suffixes, then
     // other globs; higher weight first.
-    [[nodiscard]] std::vector<std::string> typesForFileName(std::string_view fileName) const;
+    // Where `matches` is given, every glob that matched is added to it, in the order found.
+    [[nodiscard]] std::vector<std::string>
+    typesForFileName(std::string_view fileName, std::vector<GlobMatch>* matches = nullptr) const;
 
     struct Sniffed {
         std::string type;
         unsigned priority = 0;
     };
-    // The type whose magic matches the data with the highest priority, or nothing.
-    [[nodiscard]] std::optional<Sniffed> sniff(std::span<const std::byte> data) const;
+    // The type whose magic matches the data with the highest priority, or nothing. Where
+    // `rule` is given, it is set to the rule that matched.
+    [[nodiscard]] std::optional<Sniffed> sniff(std::span<const std::byte> data,
+                                               SniffRule* rule = nullptr) const;
 
     // The most bytes any magic rule looks at.
     [[nodiscard]] std::size_t maxExtent() const;
@@ -60,8 +85,12 @@ class MimeDatabase {
 
   private:
     MimeDatabase();
+    // The rule by which cache `cache` typed `data`, told in full.
+    [[nodiscard]] SniffRule describeRule(std::size_t cache, std::span<const std::byte> data) const;
     std::vector<MappedFile> files_;
     std::vector<MimeCache> caches_;
+    // Where each cache was read from, as the account of a query names it.
+    std::vector<std::string> locations_;
     // Which caches a lookup found broken: they count as absent from then on.
     mutable std::vector<bool> broken_;
 };

@@ -43,8 +43,8 @@ std::optional<std::optional<SuffixNodes>> findChild(const CacheReader& reader, S
 
 // Appends the leaves that lead `children`; yields how many it appended.
 std::optional<std::size_t> appendLeaves(const CacheReader& reader, SuffixNodes children,
-                                        bool acceptCaseSensitive, std::size_t limit,
-                                        std::vector<WeightedType>& out) {
+                                        std::uint32_t depth, bool acceptCaseSensitive,
+                                        std::size_t limit, std::vector<WeightedType>& out) {
     std::size_t appended = 0;
     for (std::uint64_t i = 0; i < children.count && out.size() < limit; ++i) {
         const std::uint64_t node = children.first + i * suffixNodeSize;
@@ -67,7 +67,8 @@ std::optional<std::size_t> appendLeaves(const CacheReader& reader, SuffixNodes c
         if (!type) {
             return std::nullopt;
         }
-        out.push_back(WeightedType{*type, *flags & globWeightMask});
+        out.push_back(WeightedType{
+            *type, *flags & globWeightMask, (*flags & globCaseSensitiveFlag) != 0, depth, {}});
         ++appended;
     }
     return appended;
@@ -92,7 +93,8 @@ bool appendLongestSuffixTypes(const CacheReader& reader, SuffixNodes roots, std:
         siblings = **children;
     }
     for (auto node = path.rbegin(); node != path.rend(); ++node) {
-        const auto appended = appendLeaves(reader, *node, acceptCaseSensitive, limit, out);
+        const auto depth = static_cast<std::uint32_t>(path.rend() - node);
+        const auto appended = appendLeaves(reader, *node, depth, acceptCaseSensitive, limit, out);
         if (!appended) {
             return false;
         }

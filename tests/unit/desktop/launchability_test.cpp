@@ -33,7 +33,7 @@ class LaunchabilityTest : public ::testing::Test {
                                   std::optional<std::string_view> workingDirectory) {
             return programExists(program, path_, workingDirectory);
         };
-        return entry ? launchabilityOf(*entry, found) : Launchability::NotLaunchable;
+        return entry ? judgeEntry(*entry, found).launchability : Launchability::NotLaunchable;
     }
 
     TempTree tree_;

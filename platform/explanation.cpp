@@ -1,0 +1,97 @@
+#include "platform/explanation.h"
+
+#include "platform/utf8.h"
+
+#include <array>
+#include <optional>
+#include <set>
+
+namespace orvane::platform::explanation {
+namespace {
+
+// The account is written as it grows, in pieces of this size, so that a registry of
+// thousands of applications holds no more of it than this.
+constexpr std::size_t pieceSize = std::size_t{16} * 1024;
+
+std::string pending;
+std::optional<Writer> active;
+std::set<std::string, std::less<>> capsTold;
+
+bool printable(char32_t c) {
+    // C0 and C1 controls, DEL, and the line and paragraph separators, which would break a line.
+    return c >= 0x20 && c != 0x7f && !(c >= 0x80 && c < 0xa0) && c != 0x2028 && c != 0x2029;
+}
+
+void appendEscaped(std::string& out, std::string_view text) {
+    static constexpr std::array<char, 16> hex{'0', '1', '2', '3', '4', '5', '6', '7',
+                                              '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
+    while (!text.empty()) {
+        if (text.front() == '\\') {
+            out += "\\\\";
+            text.remove_prefix(1);
+            continue;
+        }
+        const std::optional<CodePoint> point = decodeUtf8(text);
+        if (point && printable(point->value)) {
+            out.append(text.substr(0, point->length));
+            text.remove_prefix(point->length);
+            continue;
+        }
+        // A control character, or a byte that starts no code point: each byte on its own.
+        const std::size_t length = point ? point->length : 1;
+        for (const char c : text.substr(0, length)) {
+            const auto byte = static_cast<unsigned char>(c);
+            out += "\\x";
+            out += hex[byte >> 4U];
+            out += hex[byte & 0xfU];
+        }
+        text.remove_prefix(length);
+    }
+}
+
+} // namespace
+
+void start(Writer writer) {
+    active = std::move(writer);
+    detail::writer = &*active;
+}
+
+void finish() {
+    if (detail::writer != nullptr && !pending.empty()) {
+        (*detail::writer)(pending);
+    }
+    pending.clear();
+    capsTold.clear();
+    detail::writer = nullptr;
+    active.reset();
+}
+
+void say(std::string_view line) {
+    if (detail::writer == nullptr) {
+        return;
+    }
+    appendEscaped(pending, line);
+    pending += '\n';
+    if (pending.size() >= pieceSize) {
+        (*detail::writer)(pending);
+        pending.clear();
+    }
+}
+
+void capReached(std::string_view name, std::string_view what) {
+    if (detail::writer == nullptr || !capsTold.emplace(name).second) {
+        return;
+    }
+    say("cap reached: " + std::string(name) + ": " + std::string(what));
+}
+
+std::string quoted(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '"';
+    out += text;
+    out += '"';
+    return out;
+}
+
+} // namespace orvane::platform::explanation

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace orvane::platform::explanation {
+
+// Where the account's text goes, a piece at a time.
+using Writer = std::function<void(std::string_view text)>;
+
+namespace detail {
+// The account being written; null in every run that was not asked for one.
+inline Writer* writer = nullptr;
+} // namespace detail
+
+// Whether this run writes an account of how its answer was reached. Each line of it is built
+// only behind this test, so that a run not asked for one pays for the tests alone.
+[[nodiscard]] inline bool wanted() noexcept {
+    return detail::writer != nullptr;
+}
+
+// Begins the account: the lines said from now on go to `writer`, in pieces of a few
+// kilobytes, until `finish`.
+void start(Writer writer);
+// Writes what is still held, and ends the account.
+void finish();
+
+// One fact of the account, on a line of its own. A byte that is not printable UTF-8 is
+// written as \xNN, and a backslash as \\, so that what a file or a path holds cannot pass for
+// anything else.
+void say(std::string_view line);
+
+// Tells, once a run, that the limit `name` cut what the query reads or lists: `what` says
+// what was left out.
+void capReached(std::string_view name, std::string_view what);
+
+// `text` in double quotes: a glob, a value, a program. `say` escapes it with the line.
+std::string quoted(std::string_view text);
+
+} // namespace orvane::platform::explanation
