@@ -148,8 +148,8 @@ namespace explanation = platform::explanation;
 // An ID to consider, with the list it came from: directory `dir`'s `group` of types[type].
 struct Candidate {
     std::string_view id;
-    std::size_t dir = 0;
-    std::size_t type = 0;
+    std::uint32_t dir = 0;
+    std::uint32_t type = 0;
     ListGroup group = ListGroup::Additions;
 };
 
@@ -193,12 +193,12 @@ std::vector<Candidate> collectIds(const std::vector<RegistryDir>& dirs, IdLocato
                                   const std::vector<std::string>& types, Defaults defaults,
                                   std::vector<Passed>* passed = nullptr) {
     IdSequence hits;
-    // Each ID removed, with the removal that counted.
-    std::unordered_map<std::string_view, Candidate> blocked;
-    for (std::size_t t = 0; t < types.size(); ++t) {
+    // Each ID removed, with the directory and type of the removal that counted.
+    std::unordered_map<std::string_view, std::pair<std::uint32_t, std::uint32_t>> blocked;
+    for (std::uint32_t t = 0; t < types.size(); ++t) {
         const std::string& type = types[t];
         if (defaults == Defaults::First) {
-            for (std::size_t j = 0; j < dirs.size(); ++j) {
+            for (std::uint32_t j = 0; j < dirs.size(); ++j) {
                 const auto said = dirs[j].associations.find(type);
                 if (said != dirs[j].associations.end()) {
                     for (const std::string& id : said->second.defaults.ids()) {
@@ -207,7 +207,7 @@ std::vector<Candidate> collectIds(const std::vector<RegistryDir>& dirs, IdLocato
                 }
             }
         }
-        for (std::size_t j = 0; j < dirs.size(); ++j) {
+        for (std::uint32_t j = 0; j < dirs.size(); ++j) {
             const auto said = dirs[j].associations.find(type);
             if (said == dirs[j].associations.end()) {
                 continue;
@@ -219,8 +219,11 @@ std::vector<Candidate> collectIds(const std::vector<RegistryDir>& dirs, IdLocato
                 const Candidate here{id, j, t, group};
                 if (const auto removal = blocked.find(id); removal != blocked.end()) {
                     if (passed != nullptr && group == ListGroup::Additions) {
+                        const auto [dir, removedType] = removal->second;
                         passed->push_back({id, originOf(dirs, types, here) + " is undone by " +
-                                                   originOf(dirs, types, removal->second)});
+                                                   originOf(dirs, types,
+                                                            Candidate{id, dir, removedType,
+                                                                      ListGroup::Removals})});
                     }
                     return false;
                 }
@@ -241,7 +244,7 @@ std::vector<Candidate> collectIds(const std::vector<RegistryDir>& dirs, IdLocato
             }
             for (const std::string& id : said->second.removals.ids()) {
                 if (counts(id, ListGroup::Removals)) {
-                    blocked.emplace(id, Candidate{id, j, t, ListGroup::Removals});
+                    blocked.emplace(id, std::pair{j, t});
                 }
             }
         }
@@ -298,8 +301,8 @@ void explainLeftOut(const std::vector<RegistryDir>& dirs, const std::vector<std:
     for (const Passed& passed : reasons) {
         reasoned.emplace(passed.id);
     }
-    for (std::size_t j = 0; j < dirs.size(); ++j) {
-        for (std::size_t t = 0; t < types.size(); ++t) {
+    for (std::uint32_t j = 0; j < dirs.size(); ++j) {
+        for (std::uint32_t t = 0; t < types.size(); ++t) {
             const auto said = dirs[j].associations.find(types[t]);
             if (said == dirs[j].associations.end()) {
                 continue;

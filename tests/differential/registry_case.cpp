@@ -1,25 +1,11 @@
 #include "tests/differential/registry_case.h"
 
-#include <cctype>
+#include "tests/support/fixture_tools.h"
 
 namespace orvane::testing {
 
 void PrintTo(const RegistryCase& c, std::ostream* out) {
     *out << c.sentence;
-}
-
-std::string testName(std::string_view sentence) {
-    std::string name;
-    bool upper = true;
-    for (const char c : sentence) {
-        if (std::isalnum(static_cast<unsigned char>(c)) == 0) {
-            upper = true;
-            continue;
-        }
-        name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
-        upper = false;
-    }
-    return name;
 }
 
 std::string caseName(const ::testing::TestParamInfo<RegistryCase>& row) {

@@ -23,9 +23,6 @@ struct RegistryCase {
 
 void PrintTo(const RegistryCase& c, std::ostream* out);
 
-// "a default in ..." gives "ADefaultIn...": a test name gtest accepts.
-std::string testName(std::string_view sentence);
-
 // For INSTANTIATE_TEST_SUITE_P.
 std::string caseName(const ::testing::TestParamInfo<RegistryCase>& row);
 

@@ -4,6 +4,7 @@
 #include "tests/support/process.h"
 
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -78,6 +79,20 @@ std::string numbered(const char* format, std::size_t i) {
     std::array<char, 64> text{};
     std::snprintf(text.data(), text.size(), format, i);
     return text.data();
+}
+
+std::string testName(std::string_view sentence) {
+    std::string name;
+    bool upper = true;
+    for (const char c : sentence) {
+        if (std::isalnum(static_cast<unsigned char>(c)) == 0) {
+            upper = true;
+            continue;
+        }
+        name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+        upper = false;
+    }
+    return name;
 }
 
 } // namespace orvane::testing

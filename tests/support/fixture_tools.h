@@ -29,4 +29,7 @@ std::string desktopEntry(std::string_view lines);
 // a fixture's many files; at most 63 bytes.
 std::string numbered(const char* format, std::size_t i);
 
+// "a default in ..." gives "ADefaultIn...": a test name gtest accepts, for a row of a table.
+std::string testName(std::string_view sentence);
+
 } // namespace orvane::testing

@@ -1,6 +1,7 @@
 #include "platform/xdg/mime/mime_database.h"
 
 #include "platform/ascii.h"
+#include "platform/explanation.h"
 #include "platform/xdg/mime/limits.h"
 #include "platform/xdg/mime/mime_cache.h"
 
@@ -173,7 +174,8 @@ struct GlobNotes {
     void add(const MimeCache* cache, const WeightedType& found, std::string pattern) const {
         const auto index = static_cast<std::size_t>(cache - all.data());
         matches->push_back(GlobMatch{std::string(found.type), std::move(pattern), found.weight,
-                                     found.caseSensitive, locations[index]});
+                                     found.caseSensitive,
+                                     index < locations.size() ? locations[index] : "a cache"});
     }
 };
 
@@ -352,7 +354,10 @@ MimeDatabase MimeDatabase::load(const std::vector<std::string>& dataDirs) {
         // The bytes stay where they are when the file is moved into the list.
         database.files_.push_back(std::move(*file));
         database.caches_.push_back(*cache);
-        database.locations_.push_back(dir + "/mime/mime.cache");
+        // Only the account of a query names the caches.
+        if (platform::explanation::wanted()) {
+            database.locations_.push_back(dir + "/mime/mime.cache");
+        }
     }
     database.broken_.assign(database.caches_.size(), false);
     return database;
@@ -460,7 +465,7 @@ std::optional<MimeDatabase::Sniffed> MimeDatabase::sniff(std::span<const std::by
 
 SniffRule MimeDatabase::describeRule(std::size_t cache, std::span<const std::byte> data) const {
     SniffRule told;
-    told.cache = locations_[cache];
+    told.cache = locationOf(cache);
     const auto rule = caches_[cache].firstMagicRule(data);
     if (rule && *rule) {
         const MagicRule& found = **rule;
@@ -471,6 +476,10 @@ SniffRule MimeDatabase::describeRule(std::size_t cache, std::span<const std::byt
         told.nested = found.nested;
     }
     return told;
+}
+
+std::string MimeDatabase::locationOf(std::size_t cache) const {
+    return cache < locations_.size() ? locations_[cache] : "a cache";
 }
 
 std::size_t MimeDatabase::maxExtent() const {

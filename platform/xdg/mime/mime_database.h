@@ -89,8 +89,9 @@ class MimeDatabase {
     [[nodiscard]] SniffRule describeRule(std::size_t cache, std::span<const std::byte> data) const;
     std::vector<MappedFile> files_;
     std::vector<MimeCache> caches_;
-    // Where each cache was read from, as the account of a query names it.
+    // Where each cache was read from, kept where an account of the query is written.
     std::vector<std::string> locations_;
+    [[nodiscard]] std::string locationOf(std::size_t cache) const;
     // Which caches a lookup found broken: they count as absent from then on.
     mutable std::vector<bool> broken_;
 };

@@ -183,5 +183,29 @@ TEST_F(GnustepTool, AListingThatCannotBeWrittenFails) {
     EXPECT_EQ(result.err, "failed to write output: No space left on device\n");
 }
 
+TEST_F(GnustepTool, TheAccountGivesEachUrlAndWhereEachNameCameFrom) {
+    const std::string shown = bundles.addBundle(
+        "Shown.app", "<key>CFBundleDisplayName</key><string>Document Viewer</string>");
+    const std::string named =
+        bundles.addBundle("Named.app", "<key>CFBundleName</key><string>Viewer</string>");
+    const std::string plain = bundles.addBundle("Plain.app", "");
+    registerApplications({fileUrl(shown), fileUrl(named), fileUrl(plain)});
+
+    const RunResult result = run(ORVANE_GNUSTEP_BINARY, {document},
+                                 {{"HOME", home()},
+                                  {"ORVANE_TEST_REGISTRY", bundles.path() + "/registry.txt"},
+                                  {"ORVANE_EXPLAIN", "1"}});
+    EXPECT_EQ(result.out, orvane({document}).out);
+    for (const std::string& line : {
+             "default: " + fileUrl(shown),
+             "listed: " + fileUrl(named),
+             "name: \"Document Viewer\" for " + shown + ", from CFBundleDisplayName",
+             "name: \"Viewer\" for " + named + ", from CFBundleName",
+             "name: \"Plain\" for " + plain + ", from the file name",
+         }) {
+        EXPECT_NE(result.err.find(line), std::string::npos) << line << "\nin:\n" << result.err;
+    }
+}
+
 } // namespace
 } // namespace orvane::testing
