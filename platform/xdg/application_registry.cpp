@@ -414,6 +414,9 @@ std::vector<std::string> typeWithParents(std::string_view type, const MimeDataba
             }
         }
     }
+    if (types.size() == maxTypes) {
+        explanation::capReached("maxTypes", "the parents past it are not searched");
+    }
     return types;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/xdg/applications_folder.h"
 
+#include "platform/explanation.h"
 #include "platform/utf8.h"
 #include "platform/xdg/files/folder_entries.h"
 #include "platform/xdg/registry_limits.h"
@@ -83,6 +84,8 @@ bool walk(const std::string& top, const struct stat* topInfo, WalkBudget& budget
             continue;
         }
         if (budget.folders == 0) {
+            platform::explanation::capReached("maxWalkedFolders",
+                                              "the folders past it are not read");
             return false;
         }
         --budget.folders;
@@ -113,6 +116,8 @@ bool walk(const std::string& top, const struct stat* topInfo, WalkBudget& budget
             // "." and ".." are folders, so what is none needs no name here.
             if (!maybeFolder && !keepsNames && !listFiles) {
                 if (budget.entries == 0) {
+                    platform::explanation::capReached("maxWalkEntries",
+                                                      "the entries past it are not looked at");
                     return false;
                 }
                 --budget.entries;
@@ -123,6 +128,8 @@ bool walk(const std::string& top, const struct stat* topInfo, WalkBudget& budget
                 return true;
             }
             if (budget.entries == 0) {
+                platform::explanation::capReached("maxWalkEntries",
+                                                  "the entries past it are not looked at");
                 return false;
             }
             --budget.entries;
@@ -141,6 +148,8 @@ bool walk(const std::string& top, const struct stat* topInfo, WalkBudget& budget
             // A folder more than the walk may open cuts it short anyway: it ends here, before
             // a look at each of many more, which costs a read of the disk where it is cold.
             if (pending.size() >= budget.folders) {
+                platform::explanation::capReached("maxWalkedFolders",
+                                                  "the folders past it are not read");
                 return false;
             }
             std::string path = joinPath(folder.path, name);
@@ -286,6 +295,10 @@ FolderListing desktopFilesBelow(const std::string& folder, WalkBudget& budget) {
             // No more are kept than may be read, nor more of their IDs than the walks may hold.
             if (files.size() >= budget.desktopFiles ||
                 prefix.size() + name.size() > budget.idBytes) {
+                platform::explanation::capReached(files.size() >= budget.desktopFiles
+                                                      ? "maxWalkedDesktopFiles"
+                                                      : "maxWalkedIdBytes",
+                                                  "the desktop files past it are not listed");
                 return false;
             }
             budget.idBytes -= prefix.size() + name.size();

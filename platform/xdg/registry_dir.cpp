@@ -67,6 +67,11 @@ void keepOrigins(RegistryDir& dir, const MimeAppsList& list, std::string_view te
     std::optional<MimeAppsList> list = readMimeAppsList(text, kind, reading.wanted, ofFile);
     ofQuery.ids -= given.ids - ofFile.ids;
     ofQuery.bytes -= given.bytes - ofFile.bytes;
+    if (explanation::wanted() && (ofFile.ids == 0 || ofFile.bytes == 0)) {
+        explanation::capReached(ofQuery.ids == 0 || ofQuery.bytes == 0 ? "maxListedIds"
+                                                                       : "maxListedIdsPerFile",
+                                std::string(file) + ": the IDs past it are left out");
+    }
     if (!list) {
         return false;
     }

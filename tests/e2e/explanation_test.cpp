@@ -1,3 +1,4 @@
+#include "platform/xdg/registry_limits.h"
 #include "tests/support/end_to_end.h"
 #include "tests/support/fixture_tools.h"
 
@@ -11,6 +12,8 @@
 // the row holds the line that names it, not the whole text.
 namespace orvane::testing {
 namespace {
+
+using xdg::maxWalkedFolders;
 
 class EndToEndExplanation : public EndToEndTest {
   protected:
@@ -134,6 +137,14 @@ const AccountCase cases[] = {
                           "default: not gone.desktop, from " + list +
                               ", [Default Applications] text/plain (line 2): no applications "
                               "folder has a desktop file of this ID"};
+     }},
+    {"A cap that cuts a walk short is named",
+     [](XdgTree& xdg, Environment&) {
+         xdg.addApplication(xdg.systemData, "a.desktop", "A", "text/plain;");
+         for (std::size_t i = 0; i <= maxWalkedFolders; ++i) {
+             xdg.tree.mkdir(numbered("usr/share/applications/folder-%zu", i));
+         }
+         return std::pair{textFile(xdg), std::string("cap reached: maxWalkedFolders: ")};
      }},
     {"A byte that is no printable text is escaped",
      [](XdgTree& xdg, Environment&) {
