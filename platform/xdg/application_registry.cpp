@@ -174,9 +174,6 @@ struct Passed {
 // Whether the IDs of a type begin with the defaults the directories name for it.
 enum class Defaults { First, Left };
 
-// The desktop-file IDs for the types in order: for each type, optionally the defaults every
-// directory names for it, then each directory's associations, skipping IDs already listed
-// and IDs removed by that directory or an earlier one.
 // Where a candidate came from, as the account of a query tells it.
 std::string originOf(const std::vector<RegistryDir>& dirs, const std::vector<std::string>& types,
                      const Candidate& candidate) {
