@@ -9,10 +9,9 @@ TEST_P(DifferentialRegistry, AnAccountChangesNeitherTheListingNorTheStatus) {
     const std::string file = GetParam().build(xdg, environment);
     xdg.indexApplications();
 
-    const RunResult plain = run(ORVANE_BINARY, {file}, environment);
-    Environment explaining = environment;
-    explaining["ORVANE_EXPLAIN"] = "1";
-    const RunResult explained = run(ORVANE_BINARY, {file}, explaining);
+    const RunResult plain = orvane({file});
+    environment["ORVANE_EXPLAIN"] = "1";
+    const RunResult explained = orvane({file});
 
     EXPECT_EQ(explained.exitStatus, plain.exitStatus) << explained;
     EXPECT_EQ(explained.out, plain.out);

@@ -12,14 +12,6 @@ std::string caseName(const ::testing::TestParamInfo<RegistryCase>& row) {
     return testName(row.param.sentence);
 }
 
-void DifferentialRegistry::SetUp() {
-    if (!fixtureToolsInstalled()) {
-        return;
-    }
-    xdg.compileMime();
-    environment = xdg.environment();
-}
-
 std::string textFile(const XdgTree& xdg) {
     return xdg.tree.write("notes.txt", "some notes\n");
 }

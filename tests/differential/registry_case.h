@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/end_to_end.h"
 #include "tests/support/process.h"
 #include "tests/support/xdg_tree.h"
 
@@ -26,14 +27,10 @@ void PrintTo(const RegistryCase& c, std::ostream* out);
 // For INSTANTIATE_TEST_SUITE_P.
 std::string caseName(const ::testing::TestParamInfo<RegistryCase>& row);
 
-// The cases run by both the reference's test and the 2.74 test.
-class DifferentialRegistry : public ::testing::TestWithParam<RegistryCase> {
-  protected:
-    void SetUp() override;
-
-    XdgTree xdg;
-    Environment environment;
-};
+// The cases run by both the reference's test and the 2.74 test, each on the ground of every
+// end-to-end test.
+class DifferentialRegistry : public EndToEndTest,
+                             public ::testing::WithParamInterface<RegistryCase> {};
 
 // notes.txt, of type text/plain.
 std::string textFile(const XdgTree& xdg);
