@@ -104,9 +104,9 @@ template <typename Out> void appendString(Out& out, std::string_view text) {
 }
 
 // The values written here come from the program itself, a few levels deep at most, so the
-// recursion is bounded by the code that builds them, not by any input. The value is checked
-// while its length is counted; writing it then cannot fail.
-template <typename Out> std::optional<Error> append(Out& out, const Value& value) {
+// recursion is bounded by the code that builds them, not by any input. Gives `out` past the
+// value. The value is checked while its length is counted; writing it then cannot fail.
+template <typename Out> Result<Out> append(Out out, const Value& value) {
     constexpr bool checks = std::is_same_v<Out, Length>;
     switch (value.kind()) {
     case Value::Kind::Text: {
@@ -115,11 +115,11 @@ template <typename Out> std::optional<Error> append(Out& out, const Value& value
             return Error{"text is not valid UTF-8"};
         }
         appendString(out, text);
-        return std::nullopt;
+        return out;
     }
     case Value::Kind::Boolean:
         out += *value.boolean() ? "true" : "false";
-        return std::nullopt;
+        return out;
     case Value::Kind::Number: {
         const double number = *value.number();
         if (!std::isfinite(number)) {
@@ -130,7 +130,7 @@ template <typename Out> std::optional<Error> append(Out& out, const Value& value
             return Error{"number cannot be written"};
         }
         out += *text;
-        return std::nullopt;
+        return out;
     }
     case Value::Kind::List: {
         out += '[';
@@ -140,12 +140,14 @@ template <typename Out> std::optional<Error> append(Out& out, const Value& value
                 out += ',';
             }
             first = false;
-            if (auto error = append(out, element)) {
-                return error;
+            Result<Out> after = append(out, element);
+            if (!after) {
+                return after;
             }
+            out = *after;
         }
         out += ']';
-        return std::nullopt;
+        return out;
     }
     case Value::Kind::Dictionary: {
         out += '{';
@@ -160,12 +162,14 @@ template <typename Out> std::optional<Error> append(Out& out, const Value& value
             }
             appendString(out, member.key);
             out += ':';
-            if (auto error = append(out, member.value)) {
-                return error;
+            Result<Out> after = append(out, member.value);
+            if (!after) {
+                return after;
             }
+            out = *after;
         }
         out += '}';
-        return std::nullopt;
+        return out;
     }
     }
     return Error{"unknown value kind"};
@@ -180,16 +184,15 @@ std::size_t jsonStringSize(std::string_view text) {
 }
 
 Result<std::string> writeJson(const Value& value) {
-    Length length;
-    if (auto error = append(length, value)) {
-        return *error;
+    const Result<Length> length = append(Length{}, value);
+    if (!length) {
+        return length.error();
     }
     std::string out;
     // One byte more, for the caller that ends the text with a newline.
-    out.reserve(length.size + 1);
-    out.resize(length.size);
-    Cursor cursor{out.data()};
-    (void)append(cursor, value);
+    out.reserve(length->size + 1);
+    out.resize(length->size);
+    (void)append(Cursor{out.data()}, value);
     return out;
 }
 

@@ -6,20 +6,14 @@
 
 namespace orvane::platform {
 
-// How an operation says that it failed, everywhere in the program:
-// - Where no one is told why, it gives `std::optional<T>`, empty on failure, or where it yields
-//   nothing a [[nodiscard]] bool, false on failure. Every read of the registry is such: a file
-//   that is missing, unreadable or broken counts as absent and the query goes on without it,
-//   so a reason would be built only to be dropped.
-// - Where a person reads why, it gives `Result<T>`, whose Error is that sentence. Writing the
-//   JSON is the one: a value it cannot write ends the run with the reason on standard error.
-
 // What went wrong, as a sentence fit for standard error.
 struct Error {
     std::string description;
 };
 
-// A value, or an Error that says why there is none.
+// A value, or an Error that says why there is none: how an operation fails where a person
+// reads why. Writing the JSON is the one such: a value it cannot write ends the run with the
+// reason on standard error. ARCHITECTURE.md says how the rest of the code fails.
 template <typename T> class Result {
   public:
     Result(T value) : state_(std::move(value)) {}
