@@ -1,4 +1,4 @@
-#include "platform/xdg/desktop/unicode_alnum.h"
+#include "platform/xdg/desktop/letter_or_number.h"
 
 #include <glib.h>
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 namespace orvane::xdg {
 namespace {
 
-// The table is written from GLib 2.86's character data (unicode_alnum_table.sh). This test runs
+// The table is written from GLib 2.86's character data (letter_or_number_table.sh). This test runs
 // twice: linked to the reference GLib 2.86.5, which must agree on every scalar value, and to
 // the system's. Another release knows another Unicode version, and a new version only assigns
 // characters: an older GLib may lack only letters and numbers that its own data leaves

@@ -3,7 +3,7 @@
 #include "platform/ascii.h"
 #include "platform/utf8.h"
 #include "platform/xdg/desktop/key_value.h"
-#include "platform/xdg/desktop/unicode_alnum.h"
+#include "platform/xdg/desktop/letter_or_number.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "platform/xdg/desktop/unicode_alnum.h"
+#include "platform/xdg/desktop/letter_or_number.h"
 
 #include <algorithm>
 #include <array>
@@ -12,7 +12,7 @@ struct Range {
 };
 
 // The letters and numbers of GLib 2.86.5 (Unicode 16.0.0), as ranges in order:
-// what g_unichar_isalnum accepts. Written by unicode_alnum_table.sh; do not edit.
+// what g_unichar_isalnum accepts. Written by letter_or_number_table.sh; do not edit.
 constexpr std::array<Range, 770> lettersAndNumbers = {{
     {0x30, 0x39},       {0x41, 0x5A},       {0x61, 0x7A},       {0xAA, 0xAA},
     {0xB2, 0xB3},       {0xB5, 0xB5},       {0xB9, 0xBA},       {0xBC, 0xBE},

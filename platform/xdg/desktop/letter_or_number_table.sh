@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Writes the table of letters and numbers in unicode_alnum.cpp from GLib's own judgement,
+# Writes the table of letters and numbers in letter_or_number.cpp from GLib's own judgement,
 # g_unichar_isalnum (general categories L and N), so that a Key[locale] is accepted exactly
 # where that GLib accepts it.
 #
-#   unicode_alnum_table.sh GLIB.tar.xz   from a GLib source release: its glib/gunichartables.h
-#                                        read with the lookup of glib/guniprop.c
-#   unicode_alnum_table.sh --installed   from the GLib that pkg-config finds, by calling
-#                                        g_unichar_isalnum on every scalar value
+#   letter_or_number_table.sh GLIB.tar.xz   from a GLib source release: its
+#                                           glib/gunichartables.h read with the lookup of
+#                                           glib/guniprop.c
+#   letter_or_number_table.sh --installed   from the GLib that pkg-config finds, by calling
+#                                           g_unichar_isalnum on every scalar value
 #
 # The table in the checkout comes from GLib 2.86.5's source release, glib-2.86.5.tar.xz
 # (Unicode 16.0.0). The script rewrites the table in place, from its comment to its closing
@@ -16,7 +17,7 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-table=$here/unicode_alnum.cpp
+table=$here/letter_or_number.cpp
 case ${1:-} in
 --installed) source=installed ;;
 '' | -h | --help)
@@ -112,7 +113,7 @@ count=$(tail -n 1 "$work/ranges.txt")
 
 {
     echo "// The letters and numbers of $origin, as ranges in order:"
-    echo "// what g_unichar_isalnum accepts. Written by unicode_alnum_table.sh; do not edit."
+    echo "// what g_unichar_isalnum accepts. Written by letter_or_number_table.sh; do not edit."
     echo "constexpr std::array<Range, $count> lettersAndNumbers = {{"
     sed '$d' "$work/ranges.txt"
     echo "}};"
@@ -122,6 +123,6 @@ awk -v block="$work/block" '
     /^\/\/ The letters and numbers of / && !done { while ((getline line < block) > 0) print line; skipping = 1; next }
     skipping { if ($0 == "}};") { skipping = 0; done = 1 } next }
     { print }
-    END { if (!done) { print "unicode_alnum.cpp: table not found" > "/dev/stderr"; exit 1 } }
-' "$table" >"$work/unicode_alnum.cpp"
-clang-format --style=file --assume-filename="$table" <"$work/unicode_alnum.cpp" >"$table"
+    END { if (!done) { print "letter_or_number.cpp: table not found" > "/dev/stderr"; exit 1 } }
+' "$table" >"$work/letter_or_number.cpp"
+clang-format --style=file --assume-filename="$table" <"$work/letter_or_number.cpp" >"$table"
