@@ -3,10 +3,11 @@
 #
 # Checks SOURCE as code for macOS MACOS_VERSION (the deployment target) without an Apple SDK:
 # it is preprocessed here, against the project's declarations in sdk/ and libc++'s own headers
-# configured as Apple ships them, then compiled for syntax for the Apple target. Compiled for
-# that target, clang enforces the availability attributes ("introduced in macOS 13") of the
-# declarations as it does with Apple's own headers, the C++ library's among them: a call that
-# Apple's C++ runtime lacks at the deployment target fails here, not on a Mac.
+# with Apple's availability annotations turned on, then compiled for syntax for the Apple
+# target. Compiled for that target, clang enforces the availability attributes ("introduced
+# in macOS 13") of the declarations as it does with Apple's own headers, the C++ library's
+# among them: a call that Apple's C++ runtime lacks at the deployment target fails here, not
+# on a Mac.
 #
 # Exits 77 (skipped) where CLANGXX finds no libc++ headers (Debian: libc++-dev).
 set -eu
@@ -50,6 +51,8 @@ minimum=$(echo "$version" | awk -F. '{ printf "%d", $1 * 10000 + $2 * 100 + $3 }
 "$clangxx" -E -x "$language" -std=c++20 $objc -nostdinc++ -isystem "$work/site" \
     -isystem "$(dirname "$config")" -isystem "$sdk" -I"$root" -D__APPLE__ \
     -D__ENVIRONMENT_MAC_OS_X_VERSION_MIN_REQUIRED__="$minimum" "$source" -o "$work/preprocessed"
+# -stdlib=libc++ here too: for Objective-C++ with ARC, clang otherwise predefines what
+# libstdc++ needs, which clashes with libc++'s type traits.
 # shellcheck disable=SC2086
 "$clangxx" -target "x86_64-apple-macos$version" -stdlib=libc++ -x "$language-cpp-output" \
     -std=c++20 $objc -fsyntax-only -Wall -Wextra -Wpedantic -Wconversion -Wno-sign-conversion \
