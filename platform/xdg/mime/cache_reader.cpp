@@ -7,14 +7,6 @@
 
 namespace orvane::xdg {
 
-std::optional<std::uint32_t> CacheReader::readCard32(std::uint64_t offset) const {
-    const std::optional<std::span<const std::byte>> record = readRecord(offset, 1);
-    if (!record) {
-        return std::nullopt;
-    }
-    return card32In(*record, 0);
-}
-
 std::optional<std::uint16_t> CacheReader::readCard16(std::uint64_t offset) const {
     if (offset % 2 != 0 || offset > bytes_.size() || bytes_.size() - offset < 2) {
         return std::nullopt;
@@ -54,30 +46,6 @@ std::optional<bool> CacheReader::stringEquals(std::uint64_t offset, std::string_
     }
     return std::memcmp(start, text.data(), text.size()) == 0 &&
            text.find('\0') == std::string_view::npos;
-}
-
-std::optional<std::span<const std::byte>> CacheReader::readBytes(std::uint64_t offset,
-                                                                 std::uint64_t length) const {
-    if (offset > bytes_.size() || bytes_.size() - offset < length) {
-        return std::nullopt;
-    }
-    return bytes_.subspan(offset, length);
-}
-
-std::optional<std::span<const std::byte>> CacheReader::readRecord(std::uint64_t offset,
-                                                                  std::size_t count) const {
-    if (offset % 4 != 0) {
-        return std::nullopt;
-    }
-    return readBytes(offset, std::uint64_t{count} * 4);
-}
-
-std::uint32_t CacheReader::card32In(std::span<const std::byte> record, std::size_t index) {
-    const std::span<const std::byte> word = record.subspan(index * 4, 4);
-    return (std::to_integer<std::uint32_t>(word[0]) << 24U) |
-           (std::to_integer<std::uint32_t>(word[1]) << 16U) |
-           (std::to_integer<std::uint32_t>(word[2]) << 8U) |
-           std::to_integer<std::uint32_t>(word[3]);
 }
 
 } // namespace orvane::xdg

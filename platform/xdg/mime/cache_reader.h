@@ -43,4 +43,38 @@ class CacheReader {
     std::span<const std::byte> bytes_;
 };
 
+// The readers of words and records are inline: a sniff reads hundreds of matchlets, and each
+// read is a few comparisons.
+inline std::optional<std::uint32_t> CacheReader::readCard32(std::uint64_t offset) const {
+    const std::optional<std::span<const std::byte>> record = readRecord(offset, 1);
+    if (!record) {
+        return std::nullopt;
+    }
+    return card32In(*record, 0);
+}
+
+inline std::optional<std::span<const std::byte>>
+CacheReader::readBytes(std::uint64_t offset, std::uint64_t length) const {
+    if (offset > bytes_.size() || bytes_.size() - offset < length) {
+        return std::nullopt;
+    }
+    return bytes_.subspan(offset, length);
+}
+
+inline std::optional<std::span<const std::byte>> CacheReader::readRecord(std::uint64_t offset,
+                                                                         std::size_t count) const {
+    if (offset % 4 != 0) {
+        return std::nullopt;
+    }
+    return readBytes(offset, std::uint64_t{count} * 4);
+}
+
+inline std::uint32_t CacheReader::card32In(std::span<const std::byte> record, std::size_t index) {
+    const std::span<const std::byte> word = record.subspan(index * 4, 4);
+    return (std::to_integer<std::uint32_t>(word[0]) << 24U) |
+           (std::to_integer<std::uint32_t>(word[1]) << 16U) |
+           (std::to_integer<std::uint32_t>(word[2]) << 8U) |
+           std::to_integer<std::uint32_t>(word[3]);
+}
+
 } // namespace orvane::xdg
