@@ -60,24 +60,47 @@ std::size_t matchingPrefix(const Matchlet& matchlet, std::span<const std::byte> 
 
 // The word size is not read: the cache stores every value as the bytes to compare, and a
 // host-order word as its big-endian bytes, which xdgmime compares as they are on every host.
+// Most places a value is tried differ from it in their first byte, and are passed over on that
+// byte alone. Each place costs the budget what comparing it costs (the byte that differed
+// counts, an empty value still costs its try), spent in one sum: a sum past the budget is
+// refused exactly where one of its parts would have been.
 std::optional<bool> valueInRange(const Matchlet& matchlet, std::span<const std::byte> data,
                                  MagicBudget& budget) {
-    const std::uint64_t end = std::uint64_t{matchlet.rangeStart} + matchlet.rangeLength;
     const std::size_t length = matchlet.value.size();
-    for (std::uint64_t start = matchlet.rangeStart; start < end; ++start) {
-        if (start + length > data.size()) {
+    const std::uint64_t start = matchlet.rangeStart;
+    if (length > data.size() || start > data.size() - length) {
+        return false;
+    }
+    // The places of the range where the whole value lies inside the data.
+    const std::uint64_t end =
+        std::min<std::uint64_t>(start + matchlet.rangeLength, data.size() - length + 1);
+    if (length == 0) {
+        if (start == end) {
             return false;
         }
-        const std::size_t matching = matchingPrefix(matchlet, data.subspan(start, length));
-        // The byte that differed was compared too; an empty value still costs its try.
-        if (!budget.spend(std::min(matching + 1, std::max<std::size_t>(length, 1)))) {
-            return std::nullopt;
-        }
-        if (matching == length) {
-            return true;
-        }
+        return budget.spend(1) ? std::optional(true) : std::nullopt;
     }
-    return false;
+    const std::byte firstMask = matchlet.mask.empty() ? std::byte{0xff} : matchlet.mask[0];
+    const std::byte first = matchlet.value[0] & firstMask;
+    std::uint64_t cost = 0;
+    bool found = false;
+    for (std::uint64_t at = start; at < end; ++at) {
+        if ((data[at] & firstMask) != first) {
+            ++cost;
+            continue;
+        }
+        const std::size_t matching = matchingPrefix(matchlet, data.subspan(at, length));
+        if (matching == length) {
+            cost += length;
+            found = true;
+            break;
+        }
+        cost += matching + 1;
+    }
+    if (!budget.spend(cost)) {
+        return std::nullopt;
+    }
+    return found;
 }
 
 // The children still to try below one matchlet that held.

@@ -59,13 +59,13 @@ TEST(MimeLimits, AStringIsReadUpToItsLongestLength) {
     }
 }
 
-// Magic entries that each cost 32 bytes for the matchlet and 1,024 places times 1,024 bytes
-// compared (all but the last byte match), then one entry that matches.
-std::string costlyMagic(std::size_t costlyEntries) {
+// Magic entries that each cost 32 bytes for the matchlet and the bytes compared at 1,024
+// places of 2,047 'A's, then one entry that matches.
+std::string costlyMagic(std::size_t costlyEntries, const std::string& costlyValue) {
     CacheBuilder cache;
     const std::uint32_t slow = cache.string("application/x-slow");
     const std::uint32_t found = cache.string("application/x-found");
-    const std::uint32_t value = cache.bytes(std::string(1023, 'A') + 'B');
+    const std::uint32_t value = cache.bytes(costlyValue);
     const std::uint32_t mask = cache.bytes(std::string(1024, '\xff'));
     const std::uint32_t costly = cache.matchlets({{.rangeStart = 0,
                                                    .rangeLength = 1024,
@@ -80,20 +80,33 @@ std::string costlyMagic(std::size_t costlyEntries) {
 }
 
 TEST(MimeLimits, OneSniffLooksAtNoMoreBytesThanTheBudget) {
-    constexpr std::uint64_t perEntry = 32 + 1024 * 1024;
-    const std::size_t inside = (maxMagicWork - 36) / perEntry;
+    struct Row {
+        const char* sentence;
+        std::string costlyValue;
+        std::uint64_t perPlace; // the bytes compared at each place
+    };
+    const std::vector<Row> rows = {
+        {"All but the last byte match at each place.", std::string(1023, 'A') + 'B', 1024},
+        {"The first byte differs at each place, and counts alone.", 'B' + std::string(1023, 'A'),
+         1},
+    };
     const std::string data(2047, 'A');
-    for (const std::size_t entries : {inside, inside + 1}) {
-        SCOPED_TRACE(entries);
-        const std::string bytes = costlyMagic(entries);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.sentence);
+        const std::uint64_t perEntry = 32 + 1024 * row.perPlace;
+        const std::size_t inside = (maxMagicWork - 36) / perEntry;
+        for (const std::size_t entries : {inside, inside + 1}) {
+            SCOPED_TRACE(entries);
+            const std::string bytes = costlyMagic(entries, row.costlyValue);
 
-        const auto sniffed = databaseOf({&bytes}).sniff(bytesOf(data));
+            const auto sniffed = databaseOf({&bytes}).sniff(bytesOf(data));
 
-        if (entries == inside) {
-            ASSERT_TRUE(sniffed);
-            EXPECT_EQ(sniffed->type, "application/x-found");
-        } else {
-            EXPECT_FALSE(sniffed) << "the cache is left out once past the budget";
+            if (entries == inside) {
+                ASSERT_TRUE(sniffed);
+                EXPECT_EQ(sniffed->type, "application/x-found");
+            } else {
+                EXPECT_FALSE(sniffed) << "the cache is left out once past the budget";
+            }
         }
     }
 }

@@ -102,6 +102,12 @@ constexpr std::string_view magicTypes = R"(
   <mime-type type="application/x-orv-host16-mask">
     <magic priority="50"><match type="host16" value="0x7700" mask="0xff00" offset="0"/></magic>
   </mime-type>
+  <mime-type type="application/x-orv-first-masked">
+    <magic priority="50"><match type="big16" value="0xa055" mask="0xf0ff" offset="0:4"/></magic>
+  </mime-type>
+  <mime-type type="application/x-orv-first-ignored">
+    <magic priority="50"><match type="big16" value="0x0066" mask="0x00ff" offset="3:4"/></magic>
+  </mime-type>
   <mime-type type="application/x-orv-nested">
     <magic priority="50">
       <match type="string" value="PAR" offset="0">
@@ -314,8 +320,16 @@ TEST_F(MimeDatabaseTest, MagicMatchesValuesMasksWordsRangesAndChildren) {
         {"A range matches at its first offset.", "\0\0RNG\0\0"sv, "application/x-orv-range"},
         {"A range matches at its last offset.", "\0\0\0\0RNG"sv, "application/x-orv-range"},
         {"A range does not match past its end.", "\0\0\0\0\0RNG"sv, std::nullopt},
+        {"A range matches past a place that shares only its first byte.", "\0\0R\0RNG\0"sv,
+         "application/x-orv-range"},
         {"A mask ignores the bits it clears.", "MxSx"sv, "application/x-orv-mask"},
         {"A mask compares the bits it keeps.", "NASK"sv, std::nullopt},
+        {"A mask on the first byte compares its kept bits at each place of a range.",
+         "\xa1\0\xaf\x55"sv, "application/x-orv-first-masked"},
+        {"A first byte that differs in its kept bits does not match.", "\x0a\x55\0\0"sv,
+         std::nullopt},
+        {"A mask that clears the first byte matches it whatever it is.", "\0\0\0\0\xee\x66"sv,
+         "application/x-orv-first-ignored"},
         {"A host16 word is compared as its big-endian bytes, as GIO's cache matcher does on "
          "x86_64.",
          "\x12\x34\0\0"sv, "application/x-orv-host16"},
