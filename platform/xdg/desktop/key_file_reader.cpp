@@ -265,8 +265,9 @@ bool KeyFileReader::badEncoding(std::string_view written, std::string_view value
 
 // Whether a pair of this key, as written, is read whole: one the filter may hold, or an
 // Encoding, which may fail the file.
-[[gnu::always_inline]] inline bool KeyFileReader::wanted(std::string_view written) const {
-    return filter_ == nullptr || filter_->mayHold(written) || written == encodingKey;
+[[gnu::always_inline]] inline bool KeyFileReader::wanted(const KeyFilter& filter,
+                                                         std::string_view written) {
+    return filter.mayHold(written) || written == encodingKey;
 }
 
 void KeyFileReader::setPair(std::string_view written, std::string_view name,
@@ -380,11 +381,13 @@ bool KeyFileReader::next() {
 // blank or comment, a wanted or Encoding key, or one that may be malformed.
 void KeyFileReader::skipUnwantedPairs() {
     const std::string_view text = text_;
+    const KeyFilter& filter = *filter_;
     std::size_t position = position_;
     if (!hasGroup_) {
         return;
     }
     while (position < text.size() && plainKeyStarts[static_cast<unsigned char>(text[position])]) {
+        const auto first = static_cast<unsigned char>(text[position]);
         const std::size_t stop = firstOf<'=', '[', ']', '\n'>(text, position, plainKeyStops);
         if (stop == text.size()) {
             break;
@@ -401,7 +404,10 @@ void KeyFileReader::skipUnwantedPairs() {
             // A key with blanks before its '=' is given trimmed, by readPlainPair.
             break;
         }
-        if (wanted(text.substr(position, keyEnd - position))) {
+        // Most keys are ruled out by their first byte, before they are cut out of the text.
+        const std::size_t keySize = keyEnd - position;
+        if ((filter.mayStartWith(first) || keySize == encodingKey.size()) &&
+            wanted(filter, text.substr(position, keySize))) {
             break;
         }
         const std::size_t newline = nextNewline(text, keyEnd + 1);
@@ -410,9 +416,11 @@ void KeyFileReader::skipUnwantedPairs() {
     position_ = position;
 }
 
+// Every first byte and every slot: whatever a key is, its mark is set.
 KeyFilter KeyFilter::everyKey() {
     KeyFilter filter;
-    filter.every_ = true;
+    filter.firstBytes_.fill(true);
+    filter.slots_.set();
     return filter;
 }
 

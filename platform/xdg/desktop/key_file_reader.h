@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <bitset>
 #include <cstddef>
 #include <limits>
@@ -26,13 +27,15 @@ class KeyFilter {
     KeyFilter() = default;
     static KeyFilter everyKey();
     void add(std::string_view key) {
-        firstBytes_.set(key.empty() ? 0 : static_cast<unsigned char>(key.front()));
+        firstBytes_[key.empty() ? 0 : static_cast<unsigned char>(key.front())] = true;
         slots_.set(slotOf(key));
     }
+    // Whether a key that starts with `byte` may be asked for: false rules it out.
+    [[nodiscard]] bool mayStartWith(unsigned char byte) const { return firstBytes_[byte]; }
     [[nodiscard]] bool mayHold(std::string_view key) const {
-        return every_ || (key.empty() ? slots_.test(0)
-                                      : firstBytes_.test(static_cast<unsigned char>(key.front())) &&
-                                            slots_.test(slotOf(key)));
+        return key.empty() ? slots_.test(0)
+                           : firstBytes_[static_cast<unsigned char>(key.front())] &&
+                                 slots_.test(slotOf(key));
     }
 
   private:
@@ -51,10 +54,9 @@ class KeyFilter {
                                   byteAt(size - 2) << 6U ^ byteAt(size - 1) << 1U;
         return mixed % slotCount;
     }
-    // The first bytes alone rule out most keys of a desktop file with one test.
-    std::bitset<256> firstBytes_;
+    // The first bytes alone rule out most keys of a desktop file with one look-up.
+    std::array<bool, 256> firstBytes_{};
     std::bitset<slotCount> slots_;
-    bool every_ = false;
 };
 
 // Reads a file in the Desktop Entry format (desktop files, mimeapps.list, mimeinfo.cache) in
@@ -105,7 +107,7 @@ class KeyFileReader {
     bool readLine(std::string_view line);
     bool openGroup(std::string_view line);
     std::optional<bool> readPair(std::string_view line);
-    [[nodiscard]] bool wanted(std::string_view name) const;
+    [[nodiscard]] static bool wanted(const KeyFilter& filter, std::string_view written);
     // Whether the pair fails the file: an Encoding of the first group other than UTF-8.
     [[nodiscard]] bool badEncoding(std::string_view written, std::string_view value) const;
     void setPair(std::string_view written, std::string_view name, std::string_view locale,
