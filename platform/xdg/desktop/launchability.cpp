@@ -81,11 +81,7 @@ bool programExists(std::string_view program, std::string_view searchPath,
 }
 
 std::optional<std::string> execProgram(std::string_view exec) {
-    std::optional<std::vector<std::string>> words = splitShellWords(exec);
-    if (!words) {
-        return std::nullopt;
-    }
-    return std::move(words->front());
+    return firstShellWord(exec);
 }
 
 Judgement judgeEntry(const DesktopEntry& entry, const ProgramCheck& programFound) {

@@ -1,5 +1,7 @@
 #include "platform/xdg/desktop/shell_words.h"
 
+#include <algorithm>
+
 namespace orvane::xdg {
 namespace {
 
@@ -167,7 +169,33 @@ std::optional<std::string> unquote(std::string_view word) {
     return text;
 }
 
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n';
+}
+
+// The bytes that quote, escape or begin a comment: a line without them is only blanks and words.
+bool quotes(char c) {
+    return c == '\'' || c == '"' || c == '\\' || c == '#';
+}
+
 } // namespace
+
+std::optional<std::string> firstShellWord(std::string_view commandLine) {
+    // Most Exec lines quote nothing: their first word is their first run of bytes that are not
+    // blanks, as the splitter cuts it, and no other word needs to be made.
+    if (std::none_of(commandLine.begin(), commandLine.end(), quotes)) {
+        const auto start = std::find_if_not(commandLine.begin(), commandLine.end(), isBlank);
+        if (start == commandLine.end()) {
+            return std::nullopt;
+        }
+        return std::string(start, std::find_if(start, commandLine.end(), isBlank));
+    }
+    std::optional<std::vector<std::string>> words = splitShellWords(commandLine);
+    if (!words) {
+        return std::nullopt;
+    }
+    return std::move(words->front());
+}
 
 std::optional<std::vector<std::string>> splitShellWords(std::string_view commandLine) {
     std::optional<std::vector<std::string>> words = Tokenizer(commandLine).run();

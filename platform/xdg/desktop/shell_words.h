@@ -13,4 +13,7 @@ namespace orvane::xdg {
 // expanded. Nothing when a quote or a backslash is left open, or when there is no word.
 std::optional<std::vector<std::string>> splitShellWords(std::string_view commandLine);
 
+// The first of those words, or nothing where splitShellWords gives nothing.
+std::optional<std::string> firstShellWord(std::string_view commandLine);
+
 } // namespace orvane::xdg

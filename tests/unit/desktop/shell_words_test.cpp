@@ -49,10 +49,15 @@ TEST(ShellWords, SplitsAsTheDesktopSplitsExecLines) {
         {"An empty line is no word.", "", std::nullopt},
         {"Blanks are no word.", " \t ", std::nullopt},
         {"A backslash and line feed alone are no word.", "\\\n", std::nullopt},
+        {"Blanks before the first word are no part of it.", " \t\nprog %U", Words{"prog", "%U"}},
+        {"A line of one word is that word.", "prog", Words{"prog"}},
     };
     for (const WordsCase& c : cases) {
         SCOPED_TRACE(c.says);
         EXPECT_EQ(splitShellWords(c.line), c.expected);
+        EXPECT_EQ(firstShellWord(c.line),
+                  c.expected ? std::optional(c.expected->front()) : std::nullopt)
+            << "the first word alone is the first of the words";
     }
 }
 
