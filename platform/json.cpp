@@ -26,7 +26,6 @@ struct Length {
         size += text.size();
         return *this;
     }
-    void append(std::string_view, std::size_t, std::size_t count) { size += count; }
 };
 
 // Where the text, its length known, is written: straight into memory already sized for it.
@@ -40,9 +39,6 @@ struct Cursor {
         at = std::copy(text.begin(), text.end(), at);
         return *this;
     }
-    void append(std::string_view text, std::size_t from, std::size_t count) {
-        at = std::copy_n(text.data() + from, count, at);
-    }
 };
 
 // The bytes written as they are: every listing's paths and names go through here twice, so
@@ -55,19 +51,40 @@ constexpr std::array<bool, 256> plainBytes = [] {
     return plain;
 }();
 
-template <typename Out> void appendString(Out& out, std::string_view text) {
+// The bytes that have an escape of their own; the other control characters are written
+// \u00XX.
+constexpr std::string_view shortEscapes = "\"\\/\b\f\n\r\t";
+
+// How many bytes each byte is written as, for the count: one as it is, two as an escape of
+// its own, six as \u00XX. The paths of a listing are mostly runs of plain bytes between
+// slashes that are escaped, counted here a byte at a time without a branch.
+constexpr std::array<unsigned char, 256> writtenSizes = [] {
+    std::array<unsigned char, 256> sizes{};
+    for (std::size_t byte = 0; byte < sizes.size(); ++byte) {
+        sizes[byte] = plainBytes[byte]                                                       ? 1
+                      : shortEscapes.find(static_cast<char>(byte)) != std::string_view::npos ? 2
+                                                                                             : 6;
+    }
+    return sizes;
+}();
+
+void appendString(Length& out, std::string_view text) {
+    std::size_t size = 2;
+    for (const char c : text) {
+        size += writtenSizes[static_cast<unsigned char>(c)];
+    }
+    out.size += size;
+}
+
+void appendString(Cursor& out, std::string_view text) {
     static constexpr std::array<char, 16> hex = {'0', '1', '2', '3', '4', '5', '6', '7',
                                                  '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
     out += '"';
-    // Runs of characters that need no escape go in whole: most of a path or name is one.
-    std::size_t run = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
+    for (const char c : text) {
         if (plainBytes[static_cast<unsigned char>(c)]) {
+            out += c;
             continue;
         }
-        out.append(text, run, i - run);
-        run = i + 1;
         switch (c) {
         case '"':
             out += "\\\"";
@@ -99,7 +116,6 @@ template <typename Out> void appendString(Out& out, std::string_view text) {
             out += hex[static_cast<unsigned char>(c) & 0xFU];
         }
     }
-    out.append(text, run, text.size() - run);
     out += '"';
 }
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace orvane::platform {
 namespace {
@@ -57,6 +59,19 @@ INSTANTIATE_TEST_SUITE_P(
         }
         return name;
     });
+
+TEST(JsonStringSize, IsTheSizeOfTheStringAsWritten) {
+    std::vector<std::string> texts = {"", "\xC3\xA9t\xC3\xA9", "\xF0\x9F\x98\x80/x"};
+    for (int byte = 0; byte < 0x80; ++byte) {
+        texts.emplace_back(1, static_cast<char>(byte));
+    }
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(testing::PrintToString(text));
+        const Result<std::string> written = writeJson(Value(text));
+        ASSERT_TRUE(written.ok());
+        EXPECT_EQ(jsonStringSize(text), written->size());
+    }
+}
 
 struct FailureCase {
     const char* name;
