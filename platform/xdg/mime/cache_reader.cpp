@@ -30,22 +30,4 @@ std::optional<std::string_view> CacheReader::readString(std::uint64_t offset) co
     return std::string_view(start, static_cast<const char*>(nul) - start);
 }
 
-std::optional<bool> CacheReader::stringEquals(std::uint64_t offset, std::string_view text) const {
-    if (offset >= bytes_.size()) {
-        return std::nullopt;
-    }
-    if (bytes_.size() - offset <= text.size()) {
-        return false;
-    }
-    const auto* start = reinterpret_cast<const char*>(bytes_.data() + offset);
-    // Scans of a list compare one text with most of its strings: the first byte and where the
-    // NUL must be tell most apart. A text with a NUL in it is no string of the file, though its
-    // bytes may be.
-    if ((!text.empty() && start[0] != text.front()) || start[text.size()] != '\0') {
-        return false;
-    }
-    return std::memcmp(start, text.data(), text.size()) == 0 &&
-           text.find('\0') == std::string_view::npos;
-}
-
 } // namespace orvane::xdg

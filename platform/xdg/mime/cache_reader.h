@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -43,8 +44,9 @@ class CacheReader {
     std::span<const std::byte> bytes_;
 };
 
-// The readers of words and records are inline: a sniff reads hundreds of matchlets, and each
-// read is a few comparisons.
+// The readers of words and records are inline, as is the comparison of a string: a sniff
+// reads hundreds of matchlets, and a scan of the aliases compares every one of them, each a
+// few comparisons.
 inline std::optional<std::uint32_t> CacheReader::readCard32(std::uint64_t offset) const {
     const std::optional<std::span<const std::byte>> record = readRecord(offset, 1);
     if (!record) {
@@ -75,6 +77,25 @@ inline std::uint32_t CacheReader::card32In(std::span<const std::byte> record, st
            (std::to_integer<std::uint32_t>(word[1]) << 16U) |
            (std::to_integer<std::uint32_t>(word[2]) << 8U) |
            std::to_integer<std::uint32_t>(word[3]);
+}
+
+inline std::optional<bool> CacheReader::stringEquals(std::uint64_t offset,
+                                                     std::string_view text) const {
+    if (offset >= bytes_.size()) {
+        return std::nullopt;
+    }
+    if (bytes_.size() - offset <= text.size()) {
+        return false;
+    }
+    const auto* start = reinterpret_cast<const char*>(bytes_.data() + offset);
+    // Scans of a list compare one text with most of its strings: the first byte and where the
+    // NUL must be tell most apart. A text with a NUL in it is no string of the file, though its
+    // bytes may be.
+    if ((!text.empty() && start[0] != text.front()) || start[text.size()] != '\0') {
+        return false;
+    }
+    return std::memcmp(start, text.data(), text.size()) == 0 &&
+           text.find('\0') == std::string_view::npos;
 }
 
 } // namespace orvane::xdg
