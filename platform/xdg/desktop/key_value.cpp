@@ -2,6 +2,7 @@
 
 #include "platform/utf8.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace orvane::xdg {
@@ -39,10 +40,13 @@ std::optional<std::string> decodeString(std::string_view raw) {
     }
     std::string text;
     text.reserve(raw.size());
+    // The bytes up to each backslash go in whole.
     for (std::size_t i = 0; i < raw.size(); ++i) {
-        if (raw[i] != '\\') {
-            text += raw[i];
-            continue;
+        const std::size_t run = std::min(raw.find('\\', i), raw.size());
+        text.append(raw.substr(i, run - i));
+        i = run;
+        if (i == raw.size()) {
+            break;
         }
         const std::optional<char> c = ++i < raw.size() ? escaped(raw[i], false) : std::nullopt;
         if (!c) {
@@ -74,10 +78,19 @@ decodeStringList(std::string_view raw, std::size_t maxElements, std::size_t maxB
         element.clear();
     };
     for (std::size_t i = 0; i < raw.size(); ++i) {
+        // The bytes of an element up to its end or an escape go in whole: most elements are
+        // desktop-file IDs without either.
+        std::size_t run = i;
+        while (run < raw.size() && raw[run] != listSeparator && raw[run] != '\\') {
+            ++run;
+        }
+        element.append(raw.substr(i, run - i));
+        i = run;
+        if (i == raw.size()) {
+            break;
+        }
         if (raw[i] == listSeparator) {
             keep();
-        } else if (raw[i] != '\\') {
-            element += raw[i];
         } else {
             // A trailing backslash or an unknown escape makes the whole list unreadable.
             const std::optional<char> c = ++i < raw.size() ? escaped(raw[i], true) : std::nullopt;
