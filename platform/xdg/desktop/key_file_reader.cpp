@@ -89,6 +89,14 @@ unsigned matches(const char* p, __m128i byte) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, byte)));
 }
+
+// Bit i set where byte i of the sixteen at `p` is one of `Bytes`: the comparisons are joined
+// before their one mask is taken.
+template <char... Bytes> unsigned matchesAny(const char* p) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i any = (_mm_cmpeq_epi8(block, _mm_set1_epi8(Bytes)) | ...);
+    return static_cast<unsigned>(_mm_movemask_epi8(any));
+}
 #endif
 
 // Where the first byte that `stops` holds is in the text from `from` on, or the text's size:
@@ -100,7 +108,7 @@ std::size_t firstOf(std::string_view text, std::size_t from, const ByteTable& st
 #if defined(__SSE2__)
     for (; i + sizeof(__m128i) <= text.size(); i += sizeof(__m128i)) {
         const char* block = text.data() + i;
-        if (const unsigned mask = (matches(block, _mm_set1_epi8(Bytes)) | ...); mask != 0) {
+        if (const unsigned mask = matchesAny<Bytes...>(block); mask != 0) {
             return i + static_cast<std::size_t>(std::countr_zero(mask));
         }
     }
