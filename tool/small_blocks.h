@@ -6,8 +6,8 @@
 // largestSmallBlock bytes is carved from memory taken from the C library a chunk at a time,
 // and one given back with its size is kept for the next request of the same size, rounded
 // up to a granule. A query makes some hundreds of allocations of a few bytes to a few
-// hundred, nearly all of a size met for the first time, which the C library serves from the
-// top of its heap at over a hundred instructions each. The tool runs one thread.
+// hundred, nearly all of a size met for the first time, which the C library serves the slow
+// way, from the top of its heap (ARCHITECTURE.md has the figures). The tool runs one thread.
 namespace orvane::smallBlocks {
 
 // Every block is aligned as operator new must align it, and sized in steps of that.
