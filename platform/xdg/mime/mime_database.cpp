@@ -254,13 +254,16 @@ typesIn(const Caches& caches, std::string_view fileName, const GlobNotes& notes)
 
     std::vector<WeightedType> found;
     found.reserve(maxNameMatches);
-    // Tells the account the globs a pass over `cache` added from `before` on.
+    // Tells the account the globs a pass over `cache` added from `before` on; a suffix glob's
+    // pattern is the suffix it matched, after a '*'.
     const auto note = [&](const MimeCache& cache, const std::string& key, std::size_t before) {
         for (std::size_t i = before; notes.matches != nullptr && i < found.size(); ++i) {
             const WeightedType& match = found[i];
-            notes.add(&cache, match,
-                      match.pattern.empty() ? "*" + key.substr(key.size() - match.suffixLength)
-                                            : std::string(match.pattern));
+            std::string pattern(match.pattern);
+            if (pattern.empty()) {
+                pattern.assign(1, '*').append(key, key.size() - match.suffixLength);
+            }
+            notes.add(&cache, match, std::move(pattern));
         }
     };
     const auto suffixes = [&](const std::string& key, bool acceptCaseSensitive) {
