@@ -117,8 +117,8 @@ Launchability DesktopFileStore::launchability(const std::string& path) {
                                     })
                        : Judgement{};
         file.launchability = judged.launchability;
-        if (platform::explanation::wanted()) {
-            file.failure = failureText(judged);
+        if (platform::explanation::wanted() && judged.failure != Failure::None) {
+            failures_.insert_or_assign(path, failureText(judged));
         }
         // Only an application that is listed is named; what an unusable one said is not
         // needed again, and a registry can hold a great many of them. Of one that is listed,
@@ -139,8 +139,8 @@ Launchability DesktopFileStore::launchability(const std::string& path) {
 }
 
 std::string DesktopFileStore::failureOf(const std::string& path) const {
-    const auto found = files_.find(path);
-    return found == files_.end() ? std::string() : found->second.failure;
+    const auto found = failures_.find(path);
+    return found == failures_.end() ? std::string() : found->second;
 }
 
 bool DesktopFileStore::programFound(std::string_view program,

@@ -51,8 +51,6 @@ class DesktopFileStore {
         bool dropped = false;
         // What the entry counts against the bytes the store may hold.
         std::size_t heldBytes = 0;
-        // Why it is not listed, where an account is being written.
-        std::string failure;
     };
     Known& known(const std::string& path);
     // Keeps `entry` for the file where the store has room for it; otherwise the file stands
@@ -70,6 +68,8 @@ class DesktopFileStore {
     // The answer for a path past what the store may remember, until the next such path.
     Known unremembered_;
     platform::NameMap<Known> files_;
+    // Why each file judged not to be listed is not, where an account is being written.
+    platform::NameMap<std::string> failures_;
     // Many applications start the same program, which is looked for once; by working
     // directory, a NUL, and program.
     platform::NameMap<bool> programs_;

@@ -275,6 +275,7 @@ RegistryDir readDir(std::string path, DirHolds holds, const Reading& reading) {
     // freshness is judged first, on the file opened for reading it, as the walk that judges it
     // also tells which lists the folder lacks; it counts after them.
     std::optional<FileText> cache;
+    const std::string cachePath = holdsApplications ? dir.path + "/mimeinfo.cache" : "";
     // Whether the cache was there to be judged fresh or stale.
     bool judged = false;
     if (holdsApplications) {
@@ -282,7 +283,7 @@ RegistryDir readDir(std::string path, DirHolds holds, const Reading& reading) {
             judged = true;
             return cacheIsFresh(dir, folder, cacheFile, reading.walks);
         };
-        cache = readListFile(dir.path + "/mimeinfo.cache", fresh);
+        cache = readListFile(cachePath, fresh);
     }
     for (const std::string& desktop : reading.environment.desktops) {
         readList(dir, desktop + "-mimeapps.list", ListKind::DefaultsOnly, reading);
@@ -293,7 +294,6 @@ RegistryDir readDir(std::string path, DirHolds holds, const Reading& reading) {
     }
     // The older name of a defaults-only list, still honoured in data directories.
     readList(dir, "defaults.list", ListKind::DefaultsOnly, reading);
-    const std::string cachePath = dir.path + "/mimeinfo.cache";
     if (cache && applyList(dir, cache->view(), cachePath, ListKind::MimeInfoCache, reading)) {
         return dir;
     }
