@@ -333,45 +333,40 @@ MimeCache::firstMagicMatch(std::span<const std::byte> data) const {
             if (!type) {
                 return std::nullopt;
             }
-            return std::optional{MagicMatch{*type, priority}};
+            return std::optional{MagicMatch{*type, priority, entry}};
         }
     }
     return std::optional<MagicMatch>{};
 }
 
-std::optional<std::optional<MagicRule>>
-MimeCache::firstMagicRule(std::span<const std::byte> data) const {
-    // The same entries in the same order as firstMagicMatch, each top-level matchlet tried on
-    // its own so that the one that holds can be told.
+std::optional<MagicRule> MimeCache::ruleOf(const MagicMatch& match,
+                                           std::span<const std::byte> data) const {
+    // N_MATCHLETS, FIRST_MATCHLET_OFFSET of the entry that matched: each top-level matchlet
+    // tried on its own, so that the first that holds can be told.
+    const auto record = reader_.readRecord(match.entry, magicEntrySize / 4);
+    if (!record) {
+        return std::nullopt;
+    }
     MagicBudget budget(maxMagicWork);
-    for (std::uint64_t i = 0; i < magic_.count; ++i) {
-        const std::uint64_t entry = magic_.first + i * magicEntrySize;
-        const auto record = reader_.readRecord(entry, magicEntrySize / 4);
-        if (!record) {
+    const std::uint32_t count = CacheReader::card32In(*record, 2);
+    const std::uint64_t first = CacheReader::card32In(*record, 3);
+    for (std::uint64_t k = 0; k < count; ++k) {
+        const std::uint64_t offset = first + k * MagicBudget::matchletSize;
+        const auto holds = anyMatchletHolds(reader_, 1, offset, data, budget);
+        if (!holds) {
             return std::nullopt;
         }
-        const std::uint32_t count = CacheReader::card32In(*record, 2);
-        const std::uint64_t first = CacheReader::card32In(*record, 3);
-        for (std::uint64_t k = 0; k < count; ++k) {
-            const std::uint64_t offset = first + k * MagicBudget::matchletSize;
-            const auto holds = anyMatchletHolds(reader_, 1, offset, data, budget);
-            if (!holds) {
-                return std::nullopt;
-            }
-            if (!*holds) {
-                continue;
-            }
-            const auto type = readStringAt(reader_, entry + 4);
+        if (*holds) {
             const auto matchlet = matchletValue(reader_, offset);
-            if (!type || !matchlet) {
+            if (!matchlet) {
                 return std::nullopt;
             }
-            return std::optional{MagicRule{
-                *type, CacheReader::card32In(*record, 0), matchlet->rangeStart,
-                matchlet->rangeLength, matchlet->value, matchlet->masked, matchlet->childCount}};
+            return MagicRule{
+                match.type,      match.priority,   matchlet->rangeStart, matchlet->rangeLength,
+                matchlet->value, matchlet->masked, matchlet->childCount};
         }
     }
-    return std::optional<MagicRule>{};
+    return std::nullopt;
 }
 
 } // namespace orvane::xdg

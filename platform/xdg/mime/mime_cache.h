@@ -37,6 +37,8 @@ struct WeightedType {
 struct MagicMatch {
     std::string_view type;
     std::uint32_t priority = 0;
+    // Where the entry that matched is.
+    std::uint64_t entry = 0;
 };
 
 // The rule that matched, as the account of a query tells it: its entry's type and priority,
@@ -100,10 +102,10 @@ class MimeCache {
     [[nodiscard]] std::optional<std::optional<MagicMatch>>
     firstMagicMatch(std::span<const std::byte> data) const;
 
-    // The rule that firstMagicMatch finds for `data`, told in full; read again only for the
-    // account of a query.
-    [[nodiscard]] std::optional<std::optional<MagicRule>>
-    firstMagicRule(std::span<const std::byte> data) const;
+    // The rule of the entry that firstMagicMatch found for `data`, told in full: read again
+    // only for the account of a query. Nothing where the cache's bytes are broken.
+    [[nodiscard]] std::optional<MagicRule> ruleOf(const MagicMatch& match,
+                                                  std::span<const std::byte> data) const;
 
     // The most bytes any magic rule of this cache looks at.
     [[nodiscard]] std::uint32_t maxExtent() const { return maxExtent_; }

@@ -459,19 +459,19 @@ std::optional<MimeDatabase::Sniffed> MimeDatabase::sniff(std::span<const std::by
             bestPriority = static_cast<std::int32_t>((*match)->priority);
             best = Sniffed{std::string((*match)->type), (*match)->priority};
             if (rule != nullptr) {
-                *rule = describeRule(i, data);
+                *rule = describeRule(i, **match, data);
             }
         }
     }
     return best;
 }
 
-SniffRule MimeDatabase::describeRule(std::size_t cache, std::span<const std::byte> data) const {
+SniffRule MimeDatabase::describeRule(std::size_t cache, const MagicMatch& match,
+                                     std::span<const std::byte> data) const {
     SniffRule told;
     told.cache = locationOf(cache);
-    const auto rule = caches_[cache].firstMagicRule(data);
-    if (rule && *rule) {
-        const MagicRule& found = **rule;
+    if (const std::optional<MagicRule> rule = caches_[cache].ruleOf(match, data)) {
+        const MagicRule& found = *rule;
         told.rangeStart = found.rangeStart;
         told.rangeLength = found.rangeLength;
         told.value.assign(reinterpret_cast<const char*>(found.value.data()), found.value.size());

@@ -13,6 +13,7 @@
 namespace orvane::xdg {
 
 class MimeCache;
+struct MagicMatch;
 
 // A glob that a file name matched, as the account of a query tells it.
 struct GlobMatch {
@@ -86,7 +87,8 @@ class MimeDatabase {
   private:
     MimeDatabase();
     // The rule by which cache `cache` typed `data`, told in full.
-    [[nodiscard]] SniffRule describeRule(std::size_t cache, std::span<const std::byte> data) const;
+    [[nodiscard]] SniffRule describeRule(std::size_t cache, const MagicMatch& match,
+                                         std::span<const std::byte> data) const;
     std::vector<MappedFile> files_;
     std::vector<MimeCache> caches_;
     // Where each cache was read from, kept where an account of the query is written.
