@@ -85,6 +85,19 @@ class IdLocator {
         return found_[index].emplace(std::string(id), std::move(file)).first->second;
     }
 
+    // The file of the ID in directory `index` as far as the look-ups made so far tell it,
+    // making none: for the account of a query, which must not look up what the query did not.
+    [[nodiscard]] std::optional<std::string> known(std::size_t index, std::string_view id) const {
+        if (const auto walked = dirs_[index].walkedFiles.find(id);
+            walked != dirs_[index].walkedFiles.end()) {
+            return walked->second;
+        }
+        if (const auto lookup = found_[index].find(id); lookup != found_[index].end()) {
+            return lookup->second;
+        }
+        return std::nullopt;
+    }
+
     // The directories that hold applications, in order: only they have files of IDs.
     [[nodiscard]] const std::vector<std::size_t>& applicationDirs() const {
         return applicationDirs_;
@@ -227,7 +240,7 @@ std::vector<Candidate> collectIds(const std::vector<RegistryDir>& dirs, IdLocato
                 if (const std::optional<std::size_t> earlier = locator.maskedBy(j, id)) {
                     if (passed != nullptr && group == ListGroup::Additions) {
                         passed->push_back({id, originOf(dirs, types, here) + " does not count: " +
-                                                   locator.find(*earlier, id).value_or("") +
+                                                   locator.known(*earlier, id).value_or("") +
                                                    ", in an earlier folder, stands for the ID"});
                     }
                     return false;
@@ -277,10 +290,11 @@ std::optional<Resolved> resolve(IdLocator& locator, DesktopFileStore& store, std
 
 // Why no file of the ID could be listed, as the account of a query tells it: what resolve
 // found in each folder that has one.
-std::string whyUnresolved(IdLocator& locator, const DesktopFileStore& store, std::string_view id) {
+std::string whyUnresolved(const IdLocator& locator, const DesktopFileStore& store,
+                          std::string_view id) {
     std::string reasons;
     for (const std::size_t i : locator.applicationDirs()) {
-        if (const std::optional<std::string>& path = locator.find(i, id)) {
+        if (const std::optional<std::string> path = locator.known(i, id)) {
             reasons += reasons.empty() ? "" : "; ";
             const std::string failure = store.failureOf(*path);
             reasons += *path + ": " + (failure.empty() ? "it cannot be used" : failure);
