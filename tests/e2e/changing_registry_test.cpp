@@ -102,11 +102,7 @@ std::string describe(const std::vector<Failure>& failures) {
 
 class EndToEndChangingRegistry : public EndToEndTest {
   protected:
-    void SetUp() override {
-        EndToEndTest::SetUp();
-        if (IsSkipped()) {
-            return;
-        }
+    void buildTree() override {
         xdg.addApplication(xdg.systemData, "editor.desktop", "Editor", "text/plain;");
         xdg.addApplication(xdg.systemData, "viewer.desktop", "Viewer", "application/pdf;");
         xdg.indexApplications();

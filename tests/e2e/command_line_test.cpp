@@ -10,11 +10,7 @@ namespace {
 
 class EndToEndCommandLine : public EndToEndTest {
   protected:
-    void SetUp() override {
-        EndToEndTest::SetUp();
-        if (IsSkipped()) {
-            return;
-        }
+    void buildTree() override {
         editor = xdg.addApplication(xdg.systemData, "editor.desktop", "Editor", "text/plain;");
         xdg.indexApplications();
     }

@@ -19,11 +19,7 @@ namespace {
 
 class EndToEndHostileCache : public EndToEndTest {
   protected:
-    void SetUp() override {
-        EndToEndTest::SetUp();
-        if (IsSkipped()) {
-            return;
-        }
+    void buildTree() override {
         editor = xdg.addApplication(xdg.systemData, "editor.desktop", "Editor", "text/plain;");
         xdg.indexApplications();
         // No name glob matches "notes": its type comes from its content, which no magic

@@ -42,11 +42,7 @@ void writeMany(const std::string& dir, std::size_t count,
 
 class EndToEndHostileRegistry : public EndToEndTest {
   protected:
-    void SetUp() override {
-        EndToEndTest::SetUp();
-        if (IsSkipped()) {
-            return;
-        }
+    void buildTree() override {
         editor = xdg.addApplication(xdg.systemData, "editor.desktop", "Editor", "text/plain;");
         other = xdg.addApplication(xdg.systemData, "other.desktop", "Other", "text/plain;");
         xdg.indexApplications();

@@ -26,11 +26,7 @@ constexpr const char* outOfMemory = "out of memory: the listing could not be mad
 // own), defaults and removals in the user's and the system's lists, and a desktop-specific list.
 class EndToEndMemory : public EndToEndTest {
   protected:
-    void SetUp() override {
-        EndToEndTest::SetUp();
-        if (IsSkipped()) {
-            return;
-        }
+    void buildTree() override {
         if (!memoryLimitsApply()) {
             GTEST_SKIP() << "the sanitizers reserve more address space than any limit here";
         }

@@ -19,13 +19,7 @@ std::string slashEscaped(const std::string& path) {
 
 class EndToEndOutput : public EndToEndTest {
   protected:
-    void SetUp() override {
-        EndToEndTest::SetUp();
-        if (IsSkipped()) {
-            return;
-        }
-        file = xdg.tree.write("notes.txt", "some notes\n");
-    }
+    void buildTree() override { file = xdg.tree.write("notes.txt", "some notes\n"); }
 
     // Runs orvane on `file` once the applications folders are indexed, as an installation
     // leaves them.

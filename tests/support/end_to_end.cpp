@@ -10,6 +10,7 @@ void EndToEndTest::SetUp() {
     }
     xdg.compileMime();
     environment = xdg.environment();
+    buildTree();
 }
 
 RunResult EndToEndTest::orvane(const std::vector<std::string>& arguments,

@@ -10,12 +10,14 @@
 namespace orvane::testing {
 
 // The ground every test of the built tool stands on: a hermetic tree with the common MIME
-// package compiled, and the environment that points at it. A fixture that adds to it calls
-// this SetUp first and returns where the test was skipped (IsSkipped()).
+// package compiled, and the environment that points at it. A fixture adds to it in buildTree.
 class EndToEndTest : public ::testing::Test {
   protected:
-    // Skips the test where the fixture tools are missing.
+    // Skips the test where the fixture tools are missing; otherwise lays the ground, then
+    // calls buildTree.
     void SetUp() override;
+    // What a fixture adds to the tree once the ground is laid; nothing here.
+    virtual void buildTree() {}
 
     // The built tool run with `arguments` in `environment`, within `options`.
     [[nodiscard]] RunResult orvane(const std::vector<std::string>& arguments,
