@@ -63,7 +63,9 @@ std::size_t matchingPrefix(const Matchlet& matchlet, std::span<const std::byte> 
 // Most places a value is tried differ from it in their first byte, and are passed over on that
 // byte alone. Each place costs the budget what comparing it costs (the byte that differed
 // counts, an empty value still costs its try), spent in one sum: a sum past the budget is
-// refused exactly where one of its parts would have been.
+// refused exactly where one of its parts would have been. The places stop being compared once
+// the sum is past what is left, so that one long masked value tried over the whole range
+// cannot do more than the budget's work before it is refused.
 std::optional<bool> valueInRange(const Matchlet& matchlet, std::span<const std::byte> data,
                                  MagicBudget& budget) {
     const std::size_t length = matchlet.value.size();
@@ -82,6 +84,7 @@ std::optional<bool> valueInRange(const Matchlet& matchlet, std::span<const std::
     }
     const std::byte firstMask = matchlet.mask.empty() ? std::byte{0xff} : matchlet.mask[0];
     const std::byte first = matchlet.value[0] & firstMask;
+    const std::uint64_t affordable = budget.left();
     std::uint64_t cost = 0;
     bool found = false;
     for (std::uint64_t at = start; at < end; ++at) {
@@ -96,6 +99,9 @@ std::optional<bool> valueInRange(const Matchlet& matchlet, std::span<const std::
             break;
         }
         cost += matching + 1;
+        if (cost > affordable) {
+            break;
+        }
     }
     if (!budget.spend(cost)) {
         return std::nullopt;

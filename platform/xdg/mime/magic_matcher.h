@@ -24,6 +24,8 @@ class MagicBudget {
         left_ -= bytes;
         return true;
     }
+    // What may still be spent.
+    [[nodiscard]] std::uint64_t left() const { return left_; }
 
     // RANGE_START, RANGE_LENGTH, WORD_SIZE, VALUE_LENGTH, VALUE_OFFSET, MASK_OFFSET,
     // N_CHILDREN, FIRST_CHILD_OFFSET.
