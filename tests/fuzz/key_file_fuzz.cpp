@@ -4,7 +4,7 @@
 #include "platform/xdg/desktop/key_file_reader.h"
 #include "platform/xdg/desktop/key_value.h"
 #include "platform/xdg/desktop/language_names.h"
-#include "platform/xdg/desktop/launchability.h"
+#include "platform/xdg/desktop/shell_words.h"
 #include "tests/support/line_key_file_reader.h"
 
 #include <cstddef>
@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             (void)decodeString(reader.value());
             (void)decodeStringList(reader.value());
             (void)decodeBoolean(reader.value());
-            (void)execProgram(reader.value());
+            (void)firstShellWord(reader.value());
         }
     }
     KeyFilter someKeys;

@@ -80,10 +80,6 @@ bool programExists(std::string_view program, std::string_view searchPath,
     }
 }
 
-std::optional<std::string> execProgram(std::string_view exec) {
-    return firstShellWord(exec);
-}
-
 Judgement judgeEntry(const DesktopEntry& entry, const ProgramCheck& programFound) {
     const auto fails = [](Failure failure, std::string program = {}) {
         return Judgement{Launchability::NotLaunchable, failure, std::move(program)};
@@ -106,9 +102,9 @@ Judgement judgeEntry(const DesktopEntry& entry, const ProgramCheck& programFound
         !programFound(*entry.tryExec, workingDirectory)) {
         return fails(Failure::TryExecNotFound, *entry.tryExec);
     }
-    // 4. The Exec line splits into words and its program is installed.
+    // 4. The Exec line splits into words and its program, the first of them, is installed.
     if (entry.exec && !entry.exec->empty()) {
-        std::optional<std::string> program = execProgram(*entry.exec);
+        std::optional<std::string> program = firstShellWord(*entry.exec);
         if (!program) {
             return fails(Failure::ExecNotWords);
         }

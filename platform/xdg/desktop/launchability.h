@@ -59,8 +59,4 @@ std::string failureText(const Judgement& judgement);
 bool programExists(std::string_view program, std::string_view searchPath,
                    std::optional<std::string_view> workingDirectory = std::nullopt);
 
-// The first word of an Exec line, with the quoting and escapes of a shell word undone; nothing
-// when the line has no word or its quoting is unbalanced anywhere.
-std::optional<std::string> execProgram(std::string_view exec);
-
 } // namespace orvane::xdg

@@ -1,4 +1,3 @@
-#include "platform/xdg/desktop/launchability.h"
 #include "platform/xdg/desktop/shell_words.h"
 
 #include <gtest/gtest.h>
@@ -61,11 +60,11 @@ TEST(ShellWords, SplitsAsTheDesktopSplitsExecLines) {
     }
 }
 
-TEST(ExecProgram, IsTheFirstWordOnlyWhenTheWholeLineSplits) {
-    EXPECT_EQ(execProgram("\"/opt/My App/run\" %U"), "/opt/My App/run");
-    EXPECT_EQ(execProgram("env A=1 prog"), "env");
-    EXPECT_EQ(execProgram("prog \"%f"), std::nullopt);
-    EXPECT_EQ(execProgram(""), std::nullopt);
+TEST(FirstShellWord, IsTheFirstWordOnlyWhenTheWholeLineSplits) {
+    EXPECT_EQ(firstShellWord("\"/opt/My App/run\" %U"), "/opt/My App/run");
+    EXPECT_EQ(firstShellWord("env A=1 prog"), "env");
+    EXPECT_EQ(firstShellWord("prog \"%f"), std::nullopt);
+    EXPECT_EQ(firstShellWord(""), std::nullopt);
 }
 
 } // namespace
