@@ -250,6 +250,22 @@ const RegistryCase cases[] = {
              desktopEntry("Name=D\nExec=\"" + xdg.bin + "/app\" %f\nMimeType=text/plain;\n"));
          return textFile(xdg);
      }},
+    // An empty TryExec names no program to look for, so it cannot stand for the Exec line's
+    // program when that is empty too: the empty program is looked for, and never found. Named
+    // as the default, such a file would otherwise take the default from a real application.
+    {"an application whose TryExec and Exec program are both empty is not listed",
+     [](XdgTree& xdg, Environment&) {
+         twoEditors(xdg);
+         xdg.writeDesktopFile(xdg.systemData, "c.desktop",
+                              desktopEntry("Name=C\nTryExec=\nExec=\"\"\n"
+                                           "MimeType=text/plain;\n"));
+         xdg.writeDesktopFile(xdg.systemData, "d.desktop",
+                              desktopEntry("Name=D\nTryExec=\nExec='' %f\n"
+                                           "MimeType=text/plain;\n"));
+         xdg.writeList(xdg.configHome, "mimeapps.list",
+                       "[Default Applications]\ntext/plain=c.desktop;d.desktop;\n");
+         return textFile(xdg);
+     }},
     {"a NoDisplay application is listed, a Link is not",
      [](XdgTree& xdg, Environment&) {
          xdg.addApplication(xdg.systemData, "a.desktop", "Quiet", "text/plain;",

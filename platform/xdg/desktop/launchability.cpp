@@ -108,8 +108,11 @@ Judgement judgeEntry(const DesktopEntry& entry, const ProgramCheck& programFound
         if (!program) {
             return fails(Failure::ExecNotWords);
         }
-        // Most entries name the same program in both keys, and it was just found.
-        if (program != entry.tryExec && !programFound(*program, workingDirectory)) {
+        // Most entries name the same program in both keys, and it was just found; an empty
+        // TryExec was not looked for, so an empty program still is (and is never found).
+        const bool foundAsTryExec =
+            entry.tryExec && !entry.tryExec->empty() && program == entry.tryExec;
+        if (!foundAsTryExec && !programFound(*program, workingDirectory)) {
             return fails(Failure::ExecNotFound, std::move(*program));
         }
     }
