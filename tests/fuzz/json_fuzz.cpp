@@ -37,8 +37,9 @@ class Reader {
     std::uint8_t byte() { return done() ? 0 : data_[at_++]; }
 
     std::string text() {
-        const std::size_t length =
-            std::min<std::size_t>(byte(), std::min(maxTextLength, size_ - at_));
+        // The length byte is read first: what is left is counted after it.
+        const std::size_t wanted = byte();
+        const std::size_t length = std::min({wanted, maxTextLength, size_ - at_});
         std::string out(reinterpret_cast<const char*>(data_ + at_), length);
         at_ += length;
         return out;
