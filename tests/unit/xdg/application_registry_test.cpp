@@ -1,6 +1,6 @@
 #include "platform/xdg/application_registry.h"
 #include "tests/support/fixture_tools.h"
-#include "tests/unit/registry/registry_tree.h"
+#include "tests/unit/xdg/registry_tree.h"
 
 #include <gtest/gtest.h>
 #include <string>

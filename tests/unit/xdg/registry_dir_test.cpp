@@ -1,6 +1,6 @@
 #include "platform/xdg/registry_dir.h"
 #include "tests/support/fixture_tools.h"
-#include "tests/unit/registry/registry_tree.h"
+#include "tests/unit/xdg/registry_tree.h"
 
 #include <chrono>
 #include <filesystem>
