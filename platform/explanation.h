@@ -31,8 +31,12 @@ void finish();
 // anything else.
 void say(std::string_view line);
 
-// Tells, once a run, that the limit `name` cut what the query reads or lists: `what` says
-// what was left out.
+// The name of the limit `constant` as the account writes it: the compiler holds it to a
+// constant in scope, so that the name cannot drift from the limit.
+#define ORVANE_LIMIT_NAME(constant) (static_cast<void>(constant), std::string_view(#constant))
+
+// Tells, once a run, that the limit `name` (ORVANE_LIMIT_NAME) cut what the query reads or lists:
+// `what` says what was left out.
 void capReached(std::string_view name, std::string_view what);
 
 // `text` in double quotes: a glob, a value, a program. `say` escapes it with the line.

@@ -158,12 +158,19 @@ class IdLocator {
 
 namespace explanation = platform::explanation;
 
-// An ID to consider, with the list it came from: directory `dir`'s `group` of types[type].
+// An ID to consider, with the list it came from: directory `dirIndex`'s `group` of
+// types[typeIndex].
 struct Candidate {
     std::string_view id;
-    std::uint32_t dir = 0;
-    std::uint32_t type = 0;
+    std::uint32_t dirIndex = 0;
+    std::uint32_t typeIndex = 0;
     ListGroup group = ListGroup::Additions;
+};
+
+// The list whose removal of an ID counted: directory `dirIndex`'s of types[typeIndex].
+struct Removal {
+    std::uint32_t dirIndex = 0;
+    std::uint32_t typeIndex = 0;
 };
 
 // IDs in order, each once: views of the directories' lists, which outlive the listing.
@@ -190,9 +197,10 @@ enum class Defaults { First, Left };
 // Where a candidate came from, as the account of a query tells it.
 std::string originOf(const std::vector<RegistryDir>& dirs, const std::vector<std::string>& types,
                      const Candidate& candidate) {
-    std::string origin =
-        originOf(dirs[candidate.dir], candidate.group, types[candidate.type], candidate.id);
-    return origin.empty() ? dirs[candidate.dir].path : origin;
+    const RegistryDir& dir = dirs[candidate.dirIndex];
+    const std::vector<IdOrigin>& origins =
+        dir.origins.of(ListedId{candidate.group, types[candidate.typeIndex], candidate.id});
+    return origins.empty() ? dir.path : describe(origins.front());
 }
 
 // The desktop-file IDs for the types in order: for each type, optionally the defaults every
@@ -202,37 +210,37 @@ std::string originOf(const std::vector<RegistryDir>& dirs, const std::vector<std
 std::vector<Candidate> collectIds(const std::vector<RegistryDir>& dirs, IdLocator& locator,
                                   const std::vector<std::string>& types, Defaults defaults,
                                   std::vector<Passed>* passed = nullptr) {
-    IdSequence hits;
-    // Each ID removed, with the directory and type of the removal that counted.
-    std::unordered_map<std::string_view, std::pair<std::uint32_t, std::uint32_t>> blocked;
+    IdSequence candidates;
+    // Each ID removed, with the list whose removal counted.
+    std::unordered_map<std::string_view, Removal> blocked;
     for (std::uint32_t t = 0; t < types.size(); ++t) {
         const std::string& type = types[t];
         if (defaults == Defaults::First) {
             for (std::uint32_t j = 0; j < dirs.size(); ++j) {
-                const auto said = dirs[j].associations.find(type);
-                if (said != dirs[j].associations.end()) {
-                    for (const std::string& id : said->second.defaults.ids()) {
-                        hits.add(Candidate{id, j, t, ListGroup::Defaults});
+                const auto lists = dirs[j].associations.find(type);
+                if (lists != dirs[j].associations.end()) {
+                    for (const std::string& id : lists->second.defaults.ids()) {
+                        candidates.add(Candidate{id, j, t, ListGroup::Defaults});
                     }
                 }
             }
         }
         for (std::uint32_t j = 0; j < dirs.size(); ++j) {
-            const auto said = dirs[j].associations.find(type);
-            if (said == dirs[j].associations.end()) {
+            const auto lists = dirs[j].associations.find(type);
+            if (lists == dirs[j].associations.end()) {
                 continue;
             }
-            const auto counts = [&](const std::string& id, ListGroup group) {
-                if (hits.members.contains(id)) {
+            const auto stillCounts = [&](const std::string& id, ListGroup group) {
+                if (candidates.members.contains(id)) {
                     return false;
                 }
                 const Candidate here{id, j, t, group};
                 if (const auto removal = blocked.find(id); removal != blocked.end()) {
                     if (passed != nullptr && group == ListGroup::Additions) {
-                        const auto [dir, removedType] = removal->second;
+                        const Removal& by = removal->second;
                         passed->push_back({id, originOf(dirs, types, here) + " is undone by " +
                                                    originOf(dirs, types,
-                                                            Candidate{id, dir, removedType,
+                                                            Candidate{id, by.dirIndex, by.typeIndex,
                                                                       ListGroup::Removals})});
                     }
                     return false;
@@ -247,19 +255,19 @@ std::vector<Candidate> collectIds(const std::vector<RegistryDir>& dirs, IdLocato
                 }
                 return true;
             };
-            for (const std::string& id : said->second.additions.ids()) {
-                if (counts(id, ListGroup::Additions)) {
-                    hits.add(Candidate{id, j, t, ListGroup::Additions});
+            for (const std::string& id : lists->second.additions.ids()) {
+                if (stillCounts(id, ListGroup::Additions)) {
+                    candidates.add(Candidate{id, j, t, ListGroup::Additions});
                 }
             }
-            for (const std::string& id : said->second.removals.ids()) {
-                if (counts(id, ListGroup::Removals)) {
-                    blocked.emplace(id, std::pair{j, t});
+            for (const std::string& id : lists->second.removals.ids()) {
+                if (stillCounts(id, ListGroup::Removals)) {
+                    blocked.emplace(id, Removal{j, t});
                 }
             }
         }
     }
-    return std::move(hits.ids);
+    return std::move(candidates.ids);
 }
 
 // The file an ID stands for, and whether it asks to be treated as deleted.
@@ -314,11 +322,11 @@ void explainLeftOut(const std::vector<RegistryDir>& dirs, const std::vector<std:
     }
     for (std::uint32_t j = 0; j < dirs.size(); ++j) {
         for (std::uint32_t t = 0; t < types.size(); ++t) {
-            const auto said = dirs[j].associations.find(types[t]);
-            if (said == dirs[j].associations.end()) {
+            const auto lists = dirs[j].associations.find(types[t]);
+            if (lists == dirs[j].associations.end()) {
                 continue;
             }
-            for (const std::string& id : said->second.removals.ids()) {
+            for (const std::string& id : lists->second.removals.ids()) {
                 if (reasoned.contains(id)) {
                     continue;
                 }
@@ -329,12 +337,12 @@ void explainLeftOut(const std::vector<RegistryDir>& dirs, const std::vector<std:
         }
     }
     std::vector<std::string_view> order;
-    platform::NameMap<std::string> told;
+    platform::NameMap<std::string> reasonsById;
     for (Passed& passed : reasons) {
         if (listedIds.contains(passed.id)) {
             continue;
         }
-        auto [slot, added] = told.try_emplace(std::string(passed.id));
+        auto [slot, added] = reasonsById.try_emplace(std::string(passed.id));
         if (added) {
             order.push_back(passed.id);
         } else if (slot->second.find(passed.reason) != std::string::npos) {
@@ -345,7 +353,7 @@ void explainLeftOut(const std::vector<RegistryDir>& dirs, const std::vector<std:
         slot->second += passed.reason;
     }
     for (const std::string_view id : order) {
-        explanation::say("left out: " + std::string(id) + ": " + told.find(id)->second);
+        explanation::say("left out: " + std::string(id) + ": " + reasonsById.find(id)->second);
     }
 }
 
@@ -426,7 +434,8 @@ std::vector<std::string> typeWithParents(std::string_view type, const MimeDataba
         }
     }
     if (types.size() == maxTypes) {
-        explanation::capReached("maxTypes", "the parents past it are not searched");
+        explanation::capReached(ORVANE_LIMIT_NAME(maxTypes),
+                                "the parents past it are not searched");
     }
     return types;
 }
@@ -492,9 +501,9 @@ std::vector<std::string> applicationsForType(std::string_view type, const Enviro
             continue;
         }
         if (!room.admit(listing, app->path)) {
-            explanation::capReached("maxListingBytes", "the applications after the " +
-                                                           std::to_string(listing.size()) +
-                                                           " listed are left out");
+            explanation::capReached(ORVANE_LIMIT_NAME(maxListingBytes),
+                                    "the applications after the " + std::to_string(listing.size()) +
+                                        " listed are left out");
             break;
         }
         if (explaining) {

@@ -84,7 +84,7 @@ bool walk(const std::string& top, const struct stat* topInfo, WalkBudget& budget
             continue;
         }
         if (budget.folders == 0) {
-            platform::explanation::capReached("maxWalkedFolders",
+            platform::explanation::capReached(ORVANE_LIMIT_NAME(maxWalkedFolders),
                                               "the folders past it are not read");
             return false;
         }
@@ -116,7 +116,7 @@ bool walk(const std::string& top, const struct stat* topInfo, WalkBudget& budget
             // "." and ".." are folders, so what is none needs no name here.
             if (!maybeFolder && !keepsNames && !listFiles) {
                 if (budget.entries == 0) {
-                    platform::explanation::capReached("maxWalkEntries",
+                    platform::explanation::capReached(ORVANE_LIMIT_NAME(maxWalkEntries),
                                                       "the entries past it are not looked at");
                     return false;
                 }
@@ -128,7 +128,7 @@ bool walk(const std::string& top, const struct stat* topInfo, WalkBudget& budget
                 return true;
             }
             if (budget.entries == 0) {
-                platform::explanation::capReached("maxWalkEntries",
+                platform::explanation::capReached(ORVANE_LIMIT_NAME(maxWalkEntries),
                                                   "the entries past it are not looked at");
                 return false;
             }
@@ -148,7 +148,7 @@ bool walk(const std::string& top, const struct stat* topInfo, WalkBudget& budget
             // A folder more than the walk may open cuts it short anyway: it ends here, before
             // a look at each of many more, which costs a read of the disk where it is cold.
             if (pending.size() >= budget.folders) {
-                platform::explanation::capReached("maxWalkedFolders",
+                platform::explanation::capReached(ORVANE_LIMIT_NAME(maxWalkedFolders),
                                                   "the folders past it are not read");
                 return false;
             }
@@ -296,8 +296,8 @@ FolderListing desktopFilesBelow(const std::string& folder, WalkBudget& budget) {
             if (files.size() >= budget.desktopFiles ||
                 prefix.size() + name.size() > budget.idBytes) {
                 platform::explanation::capReached(files.size() >= budget.desktopFiles
-                                                      ? "maxWalkedDesktopFiles"
-                                                      : "maxWalkedIdBytes",
+                                                      ? ORVANE_LIMIT_NAME(maxWalkedDesktopFiles)
+                                                      : ORVANE_LIMIT_NAME(maxWalkedIdBytes),
                                                   "the desktop files past it are not listed");
                 return false;
             }

@@ -49,7 +49,7 @@ std::size_t textSize(const DesktopEntry& entry) {
 
 bool DesktopFileStore::takeRead() {
     if (readsLeft_ == 0) {
-        platform::explanation::capReached("maxDesktopFilesPerQuery",
+        platform::explanation::capReached(ORVANE_LIMIT_NAME(maxDesktopFilesPerQuery),
                                           "desktop files past it count as unreadable");
         return false;
     }
@@ -64,7 +64,7 @@ DesktopFileStore::Known& DesktopFileStore::known(const std::string& path) {
     }
     Known& file = found->second;
     if (readsLeft_ == 0) {
-        platform::explanation::capReached("maxDesktopFilesPerQuery",
+        platform::explanation::capReached(ORVANE_LIMIT_NAME(maxDesktopFilesPerQuery),
                                           "desktop files past it count as unreadable");
         // Past the reads a query may make, a file still stands where it is, unread.
         struct stat info {};
@@ -179,7 +179,7 @@ void DesktopFileStore::hold(Known& file, std::optional<DesktopEntry> entry) {
     const std::size_t size = textSize(*entry);
     // Past what the store may hold, a file stands where it is, unread, as past the reads.
     if (size > heldBytesLeft_) {
-        platform::explanation::capReached("maxHeldDesktopBytes",
+        platform::explanation::capReached(ORVANE_LIMIT_NAME(maxHeldDesktopBytes),
                                           "desktop files past it count as unreadable");
         return;
     }

@@ -1,10 +1,10 @@
 #include "platform/xdg/registry_dir.h"
 
 #include "platform/explanation.h"
-#include "platform/xdg/desktop/claimed_types.h"
 #include "platform/xdg/desktop/mimeapps_list.h"
 #include "platform/xdg/files/read_file.h"
 #include "platform/xdg/registry_limits.h"
+#include "platform/xdg/uncached_folder.h"
 
 #include <algorithm>
 #include <iterator>
@@ -40,11 +40,11 @@ void keepOrigins(RegistryDir& dir, const MimeAppsList& list, std::string_view te
             const std::size_t at = std::min(line.offset, text.size());
             const auto number =
                 std::count(text.begin(), text.begin() + static_cast<long>(at), '\n');
-            const std::string origin = std::string(file) + ", [" + std::string(name) + "] " +
-                                       line.type + " (line " + std::to_string(number + 1) + ")";
             const std::string type = database.unalias(line.type);
             for (const std::string& id : line.ids) {
-                dir.origins.try_emplace(originKey(group, type, id), origin);
+                dir.origins.add(ListedId{group, type, id},
+                                IdOrigin{std::string(file), std::string(name), line.type,
+                                         static_cast<std::size_t>(number) + 1});
             }
         }
     };
@@ -68,8 +68,9 @@ void keepOrigins(RegistryDir& dir, const MimeAppsList& list, std::string_view te
     ofQuery.ids -= given.ids - ofFile.ids;
     ofQuery.bytes -= given.bytes - ofFile.bytes;
     if (explanation::wanted() && (ofFile.ids == 0 || ofFile.bytes == 0)) {
-        explanation::capReached(ofQuery.ids == 0 || ofQuery.bytes == 0 ? "maxListedIds"
-                                                                       : "maxListedIdsPerFile",
+        explanation::capReached(ofQuery.ids == 0 || ofQuery.bytes == 0
+                                    ? ORVANE_LIMIT_NAME(maxListedIds)
+                                    : ORVANE_LIMIT_NAME(maxListedIdsPerFile),
                                 std::string(file) + ": the IDs past it are left out");
     }
     if (!list) {
@@ -123,98 +124,28 @@ void readList(RegistryDir& dir, std::string_view name, ListKind kind, const Read
     }
 }
 
-// The directory's own applications for the wanted types, from its desktop files, in order of
-// desktop-file ID, as update-desktop-database would list them: files that parse and are not
-// hidden. Those that claim a wanted type stay in the store, so none is read twice.
+// The directory's own applications for the wanted types, from its desktop files.
 void readOwnApplications(RegistryDir& dir, const Reading& reading) {
-    const MimeDatabase& database = reading.database;
-    const platform::NameSet& wanted = reading.wanted;
-    DesktopFileStore& store = reading.store;
-    WalkBudget& budget = reading.walks;
-    platform::NameMap<std::vector<std::string>> claims;
-    std::vector<std::string> order;
-    // The canonical name of each wanted name as files write it, asked of the database once.
-    platform::NameMap<std::string> canonical;
-    FolderListing listing = desktopFilesBelow(dir.path, budget);
-    std::size_t filesRead = 0;
-    for (const FolderEntry& file : listing.files) {
-        if (budget.desktopBytes == 0 || budget.desktopFiles == 0 || !store.takeRead()) {
-            break;
-        }
-        std::string path = file.pathIn(dir.path);
-        --budget.desktopFiles;
-        const std::optional<FileText> text =
-            readSmallFile(path, std::min(maxDesktopFileSize, budget.desktopBytes));
-        if (!text) {
-            continue;
-        }
-        budget.desktopBytes -= text->view().size();
-        ++filesRead;
-        const std::optional<DesktopEntryLines> lines =
-            scanDesktopEntry(text->view(), store.locales(), EntryKeys::Claims);
-        if (!lines || lines->hidden()) {
-            continue;
-        }
-        // Most files claim none of the wanted types, and are done with once that is seen. A
-        // type is claimed once however often the line names it: at most one entry per type
-        // asked about.
-        std::vector<std::string> claimed;
-        if (const std::optional<std::string_view> mimeTypes = lines->mimeTypeLine()) {
-            const auto isWanted = [&wanted](std::string_view type) {
-                return wanted.contains(type);
-            };
-            // A MimeType that is no list claims nothing, as the index leaves it out.
-            (void)forEachClaimedType(*mimeTypes, isWanted, [&](std::string_view listed) {
-                auto known = canonical.find(listed);
-                if (known == canonical.end()) {
-                    known = canonical.emplace(std::string(listed), database.unalias(listed)).first;
-                }
-                const std::string& type = known->second;
-                if (std::find(claimed.begin(), claimed.end(), type) == claimed.end()) {
-                    claimed.push_back(type);
-                }
-            });
-        }
-        if (explanation::wanted()) {
-            for (const std::string& type : claimed) {
-                dir.origins.try_emplace(originKey(ListGroup::Additions, type, file.id),
-                                        "the MimeType key of " + path);
-            }
-        }
-        // Each claim is an ID kept, as a cache line would give it.
-        for (std::string& type : claimed) {
-            if (!reading.cacheIds.take(file.id.size())) {
-                break;
-            }
-            const auto [slot, added] = claims.try_emplace(type);
-            if (added) {
-                order.push_back(std::move(type));
-            }
-            slot->second.push_back(file.id);
-        }
-        // Those that claim one are read for the rest of their keys now, from the same text.
-        if (!claimed.empty()) {
-            const std::optional<DesktopEntryLines> entry =
-                scanDesktopEntry(text->view(), store.locales());
-            if (entry) {
-                store.remember(path, decodeDesktopEntry(*entry));
-            }
-            dir.walkedFiles.try_emplace(file.id, std::move(path));
-        }
-    }
+    UncachedFolder folder = readUncachedFolder(dir.path, reading.wanted, reading.database,
+                                               reading.store, reading.walks, reading.cacheIds);
     if (explanation::wanted()) {
-        explanation::say("desktop files: " + std::to_string(filesRead) + " read in " + dir.path +
-                         ", " + std::to_string(dir.walkedFiles.size()) +
+        for (const TypeClaim& claim : folder.claims) {
+            for (const std::string& id : claim.ids) {
+                dir.origins.add(ListedId{ListGroup::Additions, claim.type, id},
+                                IdOrigin{folder.files.at(id).value_or(""), "", "", 0});
+            }
+        }
+        explanation::say("desktop files: " + std::to_string(folder.filesRead) + " read in " +
+                         dir.path + ", " + std::to_string(folder.files.size()) +
                          " of them claim a type searched" +
-                         (listing.complete ? "" : "; the walk stopped at a cap"));
+                         (folder.listing ? "" : "; the walk stopped at a cap"));
     }
-    if (listing.complete) {
-        dir.listing = std::move(listing.files);
-    }
+    dir.walkedFiles = std::move(folder.files);
+    dir.listing = std::move(folder.listing);
     // One line per type, as the cache would give it.
-    for (const std::string& type : order) {
-        TypeAssociations& t = dir.associations[type];
-        t.additions.merge(std::move(claims[type]), t.removals);
+    for (TypeClaim& claim : folder.claims) {
+        TypeAssociations& t = dir.associations[claim.type];
+        t.additions.merge(std::move(claim.ids), t.removals);
     }
 }
 
@@ -307,20 +238,6 @@ RegistryDir readDir(std::string path, DirHolds holds, const Reading& reading) {
 }
 
 } // namespace
-
-std::string originKey(ListGroup group, std::string_view type, std::string_view id) {
-    std::string key(1, static_cast<char>(group));
-    key += type;
-    key += '\n';
-    key += id;
-    return key;
-}
-
-std::string originOf(const RegistryDir& dir, ListGroup group, std::string_view type,
-                     std::string_view id) {
-    const auto found = dir.origins.find(originKey(group, type, id));
-    return found == dir.origins.end() ? std::string() : found->second;
-}
 
 void IdList::merge(std::vector<std::string> items, const IdList& blocked) {
     const bool first = !given_;

@@ -4,6 +4,7 @@
 #include "platform/xdg/applications_folder.h"
 #include "platform/xdg/desktop_file_store.h"
 #include "platform/xdg/environment.h"
+#include "platform/xdg/id_origins.h"
 #include "platform/xdg/mime/mime_database.h"
 
 #include <deque>
@@ -57,21 +58,10 @@ struct RegistryDir {
     std::optional<std::vector<FolderEntry>> listing;
     // Unaliased type to what the directory says of it; only the types asked about.
     platform::NameMap<TypeAssociations> associations;
-    // Where each ID of each of those lists came from, by originKey; kept only while the
-    // account of a query is written.
-    platform::NameMap<std::string> origins;
+    // Where each ID of each of those lists came from; kept only while the account of a query
+    // is written.
+    IdOrigins origins;
 };
-
-// Which of a directory's lists of a type an ID is in.
-enum class ListGroup : char { Defaults = 'd', Additions = 'a', Removals = 'r' };
-
-// The key of RegistryDir::origins for an ID of a type's list.
-std::string originKey(ListGroup group, std::string_view type, std::string_view id);
-
-// Where the directory's list of `type` got `id`: the file, group and line; empty where that
-// was not kept.
-std::string originOf(const RegistryDir& dir, ListGroup group, std::string_view type,
-                     std::string_view id);
 
 // Reads the directories in precedence order: the config directories, then each data
 // directory's applications/, for the MIME types in `types` (unaliased). A folder read without
