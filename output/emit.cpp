@@ -14,7 +14,14 @@ ExitStatus writeListing(const platform::Value& value, std::FILE* out,
                         const platform::FileHandle& errors) {
     platform::Result<std::string> json = platform::writeJson(value);
     if (!json) {
-        (void)errors.writeData("failed to serialize JSON: " + json.error().description + "\n");
+        const platform::Error& error = json.error();
+        // The reason first, as it has always read; then, on a line of its own, the text at
+        // fault and where the listing holds it, which a reader needs to find its source.
+        std::string message = "failed to serialize JSON: " + error.description + "\n";
+        if (!error.detail.empty()) {
+            message += error.detail + "\n";
+        }
+        (void)errors.writeData(message);
         return exitSerialisationFailed;
     }
     json->push_back('\n');

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
@@ -119,6 +120,63 @@ void appendString(Cursor& out, std::string_view text) {
     out += '"';
 }
 
+// Text as a person reads it in a message, in double quotes: a byte that starts no printable
+// UTF-8 character is written \xNN, a backslash and a quotation mark are escaped, so that the
+// bytes at fault show and nothing else can pass for them.
+std::string quotedForPeople(std::string_view text) {
+    static constexpr std::array<char, 16> hex = {'0', '1', '2', '3', '4', '5', '6', '7',
+                                                 '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
+    std::string out = "\"";
+    while (!text.empty()) {
+        if (text.front() == '\\' || text.front() == '"') {
+            out += '\\';
+            out += text.front();
+            text.remove_prefix(1);
+            continue;
+        }
+        const std::optional<CodePoint> point = decodeUtf8(text);
+        const bool control = point && (point->value < 0x20 || point->value == 0x7f ||
+                                       (point->value >= 0x80 && point->value < 0xa0));
+        if (point && !control) {
+            out.append(text.substr(0, point->length));
+            text.remove_prefix(point->length);
+            continue;
+        }
+        const std::size_t length = point ? point->length : 1;
+        for (const char c : text.substr(0, length)) {
+            const auto byte = static_cast<unsigned char>(c);
+            out += "\\x";
+            out += hex[byte >> 4U];
+            out += hex[byte & 0xfU];
+        }
+        text.remove_prefix(length);
+    }
+    out += '"';
+    return out;
+}
+
+// Whether a key can follow a '.' in the path that names a value, as jq writes it.
+bool plainKey(std::string_view key) {
+    const auto letter = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    };
+    return !key.empty() && letter(key.front()) &&
+           std::all_of(key.begin(), key.end(),
+                       [&letter](char c) { return letter(c) || (c >= '0' && c <= '9'); });
+}
+
+// A failure to write the value: its detail is where the value stands, as jq's path to it
+// (".[0].path"), then what it holds. Each enclosing list and dictionary puts its step in front
+// as the failure passes out through it.
+Error failure(std::string description, const std::string& held = {}) {
+    return Error{std::move(description), held.empty() ? std::string() : ": " + held};
+}
+
+Error within(Error error, std::string step) {
+    error.detail = std::move(step) + error.detail;
+    return error;
+}
+
 // The values written here come from the program itself, a few levels deep at most, so the
 // recursion is bounded by the code that builds them, not by any input. Gives `out` past the
 // value. The value is checked while its length is counted; writing it then cannot fail.
@@ -128,7 +186,7 @@ template <typename Out> Result<Out> append(Out out, const Value& value) {
     case Value::Kind::Text: {
         const std::string& text = *value.text();
         if (checks && !isValidUtf8(text)) {
-            return Error{"text is not valid UTF-8"};
+            return failure("text is not valid UTF-8", quotedForPeople(text));
         }
         appendString(out, text);
         return out;
@@ -139,27 +197,27 @@ template <typename Out> Result<Out> append(Out out, const Value& value) {
     case Value::Kind::Number: {
         const double number = *value.number();
         if (!std::isfinite(number)) {
-            return Error{"number is not finite"};
+            return failure("number is not finite");
         }
         const std::optional<std::string> text = numberText(number);
         if (!text) {
-            return Error{"number cannot be written"};
+            return failure("number cannot be written");
         }
         out += *text;
         return out;
     }
     case Value::Kind::List: {
         out += '[';
-        bool first = true;
+        std::size_t index = 0;
         for (const Value& element : *value.list()) {
-            if (!first) {
+            if (index != 0) {
                 out += ',';
             }
-            first = false;
             Result<Out> after = append(out, element);
             if (!after) {
-                return after;
+                return within(after.error(), "[" + std::to_string(index) + "]");
             }
+            ++index;
             out = *after;
         }
         out += ']';
@@ -174,13 +232,15 @@ template <typename Out> Result<Out> append(Out out, const Value& value) {
             }
             first = false;
             if (checks && !isValidUtf8(member.key)) {
-                return Error{"key is not valid UTF-8"};
+                return failure("key is not valid UTF-8", "the key " + quotedForPeople(member.key));
             }
             appendString(out, member.key);
             out += ':';
             Result<Out> after = append(out, member.value);
             if (!after) {
-                return after;
+                return within(after.error(), plainKey(member.key)
+                                                 ? "." + member.key
+                                                 : "[" + quotedForPeople(member.key) + "]");
             }
             out = *after;
         }
@@ -188,7 +248,7 @@ template <typename Out> Result<Out> append(Out out, const Value& value) {
         return out;
     }
     }
-    return Error{"unknown value kind"};
+    return failure("unknown value kind");
 }
 
 } // namespace
@@ -202,7 +262,11 @@ std::size_t jsonStringSize(std::string_view text) {
 Result<std::string> writeJson(const Value& value) {
     const Result<Length> length = append(Length{}, value);
     if (!length) {
-        return length.error();
+        Error error = length.error();
+        // The path from the top, which jq begins with a '.' unless a key's own '.' begins it.
+        const bool dotted = !error.detail.empty() && error.detail.front() == '.';
+        error.detail = "in " + std::string(dotted ? "" : ".") + error.detail;
+        return error;
     }
     std::string out;
     // One byte more, for the caller that ends the text with a newline.

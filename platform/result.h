@@ -6,9 +6,11 @@
 
 namespace orvane::platform {
 
-// What went wrong, as a sentence fit for standard error.
+// What went wrong, as a sentence fit for standard error, and what it is about where naming
+// that helps the reader find it, for a line of its own (or nothing).
 struct Error {
     std::string description;
+    std::string detail;
 };
 
 // A value, or an Error that says why there is none: how an operation fails where a person

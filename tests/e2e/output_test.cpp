@@ -80,7 +80,8 @@ TEST_F(EndToEndOutput, APipeWhoseReaderHasGoneFailsWithStatusThree) {
 }
 
 // An application's path is bytes from the file system; one that is not UTF-8 cannot be
-// written as JSON, and the whole listing is refused rather than cut short.
+// written as JSON, and the whole listing is refused rather than cut short. The message names
+// the path, its bytes escaped, and where the listing holds it, so that the folder shows.
 TEST_F(EndToEndOutput, APathThatIsNotUtf8IsASerialisationFailureWithNothingOnStandardOutput) {
     const std::string latin1Data = xdg.tree.mkdir("caf\xe9/share");
     xdg.addApplication(xdg.systemData, "editor.desktop", "Editor", "text/plain;");
@@ -91,7 +92,11 @@ TEST_F(EndToEndOutput, APathThatIsNotUtf8IsASerialisationFailureWithNothingOnSta
     const RunResult result = query();
 
     EXPECT_EQ(result.exitStatus, 2) << result;
-    EXPECT_EQ(result.err, "failed to serialize JSON: text is not valid UTF-8\n");
+    const std::string escapedData = latin1Data.substr(0, latin1Data.find('\xe9')) + "\\xe9" +
+                                    latin1Data.substr(latin1Data.find('\xe9') + 1);
+    EXPECT_EQ(result.err, "failed to serialize JSON: text is not valid UTF-8\n"
+                          "in .[1].path: \"" +
+                              escapedData + "/applications/other.desktop\"\n");
     EXPECT_EQ(result.out, "");
 }
 

@@ -54,7 +54,8 @@ TEST(Emit, ShowThatInvalidTextIsASerialisationFailureWithNothingPrinted) {
     std::fclose(out);
     EXPECT_EQ(captured.status, exitSerialisationFailed);
     EXPECT_EQ(captured.out, "");
-    EXPECT_EQ(captured.err, "failed to serialize JSON: text is not valid UTF-8\n");
+    EXPECT_EQ(captured.err, "failed to serialize JSON: text is not valid UTF-8\n"
+                            "in .[0].name: \"\\xff\"\n");
 }
 
 TEST(Emit, ShowThatAnUnwritableOutputIsReported) {

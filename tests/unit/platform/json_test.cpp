@@ -104,5 +104,56 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{"Infinity", Value(std::numeric_limits<double>::infinity())}),
     [](const testing::TestParamInfo<FailureCase>& row) { return row.param.name; });
 
+struct DetailCase {
+    const char* name;
+    Value value;
+    const char* detail;
+};
+
+// A row's own name, where gtest would print its bytes.
+void PrintTo(const DetailCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class JsonWriterFailureDetail : public testing::TestWithParam<DetailCase> {};
+
+// The detail is what a person needs to find the value: jq's path to it, and its bytes.
+TEST_P(JsonWriterFailureDetail, NamesTheValueAndWhereItStands) {
+    const Result<std::string> written = writeJson(GetParam().value);
+    ASSERT_FALSE(written.ok());
+    EXPECT_EQ(written.error().detail, GetParam().detail);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JsonWriterFailureDetail,
+    testing::Values(
+        DetailCase{"A member of a listed object is named by its index and its key",
+                   Value::List{Value::Dictionary{{"path", "/ok"}, {"name", "ok"}},
+                               Value::Dictionary{{"path", std::string("/srv/caf\xe9/a.desktop")}}},
+                   R"(in .[1].path: "/srv/caf\xe9/a.desktop")"},
+        DetailCase{"A text alone stands at the top", Value(std::string("a\x80")),
+                   R"(in .: "a\x80")"},
+        DetailCase{"Quotes and backslashes are escaped, UTF-8 kept, controls written as bytes",
+                   Value::Dictionary{{"name", std::string("\"\xc3\xa9\\\t\xed\xa0\x80")}},
+                   R"(in .name: "\"é\\\x09\xed\xa0\x80")"},
+        DetailCase{"A key that is no plain name stands in brackets",
+                   Value::Dictionary{{"a key", Value::List{Value(std::string("\xfe"))}}},
+                   R"(in .["a key"][0]: "\xfe")"},
+        DetailCase{"A key that is not UTF-8 is quoted as the key",
+                   Value::List{Value::Dictionary{{std::string("\xff"), true}}},
+                   R"(in .[0]: the key "\xff")"},
+        DetailCase{"A number is named by where it stands",
+                   Value::List{Value(1), Value::Dictionary{{"size", Value(std::nan(""))}}},
+                   "in .[1].size"}),
+    [](const testing::TestParamInfo<DetailCase>& row) {
+        std::string name;
+        for (const char c : std::string(row.param.name)) {
+            if (std::isalnum(static_cast<unsigned char>(c)) != 0) {
+                name += c;
+            }
+        }
+        return name;
+    });
+
 } // namespace
 } // namespace orvane::platform
