@@ -1,11 +1,16 @@
 #pragma once
 
 #include "platform/file_url.h"
+#include "platform/result.h"
 
 #include <memory>
 #include <vector>
 
 namespace orvane::platform {
+
+// Whether the rules the environment asks the registry to answer by (ORVANE_RULES) can be
+// followed; the sentence for standard error where they cannot. Nothing of the registry is read.
+[[nodiscard]] Result<bool> checkAnswerRules();
 
 // The application registry of the system.
 class Workspace {

@@ -37,6 +37,13 @@ int main(int argc, char** argv) {
         return exitUsage;
     }
 
+    // ORVANE_RULES chooses whose rules answer; a value that names none is refused before
+    // anything is read.
+    if (const platform::Result<bool> rules = platform::checkAnswerRules(); !rules) {
+        (void)run::stderr->writeData(rules.error().description);
+        return exitUsage;
+    }
+
     // ORVANE_EXPLAIN=1 asks for an account of the answer on standard error; the listing and
     // the status stay as they are without it.
     if (const char* explain = std::getenv("ORVANE_EXPLAIN");

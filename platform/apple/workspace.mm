@@ -15,6 +15,12 @@ FileUrl FileUrl::fromArgument(std::string_view argument) {
     return FileUrl(std::string(argument));
 }
 
+// ORVANE_RULES chooses among the freedesktop.org registry's rules; macOS has one registry,
+// and the variable is ignored.
+Result<bool> checkAnswerRules() {
+    return true;
+}
+
 struct Workspace::Contents {
     NSWorkspace* workspace;
 };

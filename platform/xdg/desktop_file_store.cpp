@@ -42,7 +42,8 @@ std::size_t programsSize(const DesktopEntry& entry) {
 
 // The bytes of text an entry holds, which the store counts against what it may hold.
 std::size_t textSize(const DesktopEntry& entry) {
-    return programsSize(entry) + sizeOf(entry.localizedName) + sizeOf(entry.name);
+    return programsSize(entry) + sizeOf(entry.localizedName) + sizeOf(entry.name) +
+           entry.kde.textSize();
 }
 
 } // namespace
@@ -136,6 +137,24 @@ Launchability DesktopFileStore::launchability(const std::string& path) {
         }
     }
     return *file.launchability;
+}
+
+bool DesktopFileStore::programsFound(const std::string& path) {
+    const DesktopEntry* read = entry(path);
+    if (read == nullptr) {
+        return false;
+    }
+    DesktopEntry asApplication = *read;
+    asApplication.isApplication = true;
+    asApplication.hidden = false;
+    const Judgement judged = judgeEntry(
+        asApplication, [this](std::string_view program, std::optional<std::string_view> directory) {
+            return programFound(program, directory);
+        });
+    if (platform::explanation::wanted() && judged.failure != Failure::None) {
+        failures_.insert_or_assign(path, failureText(judged));
+    }
+    return judged.launchability == Launchability::Launchable;
 }
 
 std::string DesktopFileStore::failureOf(const std::string& path) const {

@@ -18,8 +18,9 @@ namespace orvane::xdg {
 // answer from here.
 class DesktopFileStore {
   public:
-    DesktopFileStore(const std::vector<std::string>& languageNames, std::string searchPath)
-        : locales_(languageNames), searchPath_(std::move(searchPath)),
+    DesktopFileStore(const std::vector<std::string>& languageNames, std::string searchPath,
+                     EntryReaders readers = EntryReaders::Common)
+        : locales_(languageNames, readers), searchPath_(std::move(searchPath)),
           readsLeft_(maxDesktopFilesPerQuery) {}
 
     // The entry of the desktop file at `path`, read on the first ask; nothing where the file
@@ -30,6 +31,9 @@ class DesktopFileStore {
     bool exists(const std::string& path);
     // Whether the application of the file at `path` can be started here, judged once.
     Launchability launchability(const std::string& path);
+    // Whether the programs of the file's TryExec and Exec are found here, whatever its Type
+    // and Hidden say: KDE's rules judge those themselves. False where it cannot be read.
+    bool programsFound(const std::string& path);
     // Why the file at `path` was judged not to be listed, as the account of a query tells it;
     // kept only while an account is being written.
     [[nodiscard]] std::string failureOf(const std::string& path) const;

@@ -172,6 +172,9 @@ Environment readEnvironment(const GetEnv& getenv, std::string_view localeAliases
         }
     }
 
+    environment.sessionDesktops = sessionDesktops(getenv);
+    environment.rules = chooseRules(getenv).value_or(RulesChoice{});
+
     environment.languages = languageNames(localeList(getenv), localeAliases);
     const char* path = getenv("PATH");
     environment.searchPath = path == nullptr ? std::string(defaultSearchPath) : std::string(path);

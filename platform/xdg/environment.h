@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/xdg/answer_rules.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -18,6 +20,11 @@ struct Environment {
     std::vector<std::string> configDirs;
     // XDG_CURRENT_DESKTOP, lowercased, in order; names that could not make a file name left out.
     std::vector<std::string> desktops;
+    // XDG_CURRENT_DESKTOP's names as the session writes them, for OnlyShowIn and NotShowIn.
+    std::vector<std::string> sessionDesktops;
+    // The rules the answer follows, from ORVANE_RULES or the session; GIO's where ORVANE_RULES
+    // names none (the tool refuses that before anything is read).
+    RulesChoice rules;
     // The language names that select a translated key, best first, always ending with "C"
     // (see languageNames).
     std::vector<std::string> languages;
@@ -33,6 +40,12 @@ inline constexpr std::string_view defaultSearchPath = "/bin:/usr/bin:.";
 
 // Where GLib reads the aliases of locale names.
 inline constexpr const char* localeAliasPath = "/usr/share/locale/locale.alias";
+
+// The rules ORVANE_RULES names, else those of the session (XDG_CURRENT_DESKTOP,
+// KDE_SESSION_VERSION); nothing where ORVANE_RULES is set to something else.
+std::optional<RulesChoice> chooseRules(const GetEnv& getenv);
+// XDG_CURRENT_DESKTOP's non-empty names, as written.
+std::vector<std::string> sessionDesktops(const GetEnv& getenv);
 
 // Each directory and desktop name counts once, where a variable first names it: a later
 // mention could only repeat what the first one said.

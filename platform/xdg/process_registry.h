@@ -13,7 +13,9 @@ namespace orvane::xdg {
 // again; the application registry and the bundles both work from it.
 struct ProcessRegistry {
     Environment environment = readProcessEnvironment();
-    DesktopFileStore desktopFiles{environment.languages, environment.searchPath};
+    DesktopFileStore desktopFiles{
+        environment.languages, environment.searchPath,
+        environment.rules.rules == AnswerRules::Gio ? EntryReaders::Common : EntryReaders::WithKde};
     // Loaded by the first query and kept, mapped, until the process ends: unmapping its caches
     // only delays the exit (by about 20 us a query on the realistic registry).
     std::optional<MimeDatabase> mimeDatabase;

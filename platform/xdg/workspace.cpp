@@ -1,6 +1,8 @@
 #include "platform/workspace.h"
 
+#include "platform/explanation.h"
 #include "platform/xdg/application_registry.h"
+#include "platform/xdg/kde_registry.h"
 #include "platform/xdg/lexical_path.h"
 #include "platform/xdg/mime/file_type.h"
 #include "platform/xdg/mime/mime_database.h"
@@ -36,9 +38,17 @@ std::vector<FileUrl> Workspace::urlsForApplicationsToOpenUrl(const FileUrl& url)
     if (!type) {
         return {};
     }
+    const bool kde = registry.environment.rules.rules != xdg::AnswerRules::Gio;
+    if (platform::explanation::wanted()) {
+        platform::explanation::say(
+            "rules: " + std::string(xdg::rulesName(registry.environment.rules.rules)) + ", as " +
+            registry.environment.rules.reason);
+    }
     std::vector<FileUrl> locations;
-    for (std::string& location :
-         xdg::applicationsForType(*type, registry.environment, database, registry.desktopFiles)) {
+    for (std::string& location : kde ? xdg::kdeApplicationsForType(*type, registry.environment,
+                                                                   database, registry.desktopFiles)
+                                     : xdg::applicationsForType(*type, registry.environment,
+                                                                database, registry.desktopFiles)) {
         locations.push_back(FileUrl::fromRegistryPath(std::move(location)));
     }
     return locations;

@@ -11,9 +11,37 @@ namespace {
 constexpr std::string_view desktopGroup = "Desktop Entry";
 
 // The untranslated keys read, in the order of `keyNames`.
-enum Key : std::size_t { typeKey, tryExecKey, execKey, pathKey, hiddenKey, nameKey, mimeTypeKey };
-constexpr std::array<std::string_view, 7> keyNames = {"Type",   "TryExec", "Exec",    "Path",
-                                                      "Hidden", "Name",    "MimeType"};
+enum Key : std::size_t {
+    typeKey,
+    tryExecKey,
+    execKey,
+    pathKey,
+    hiddenKey,
+    nameKey,
+    mimeTypeKey,
+    // Read under KDE's rules only.
+    initialPreferenceKey,
+    allowDefaultKey,
+    onlyShowInKey,
+    notShowInKey,
+    serviceTypesKey,
+    kdeServiceTypesKey,
+};
+constexpr std::array<std::string_view, entryKeyCount> keyNames = {"Type",
+                                                                  "TryExec",
+                                                                  "Exec",
+                                                                  "Path",
+                                                                  "Hidden",
+                                                                  "Name",
+                                                                  "MimeType",
+                                                                  "InitialPreference",
+                                                                  "AllowDefault",
+                                                                  "OnlyShowIn",
+                                                                  "NotShowIn",
+                                                                  "ServiceTypes",
+                                                                  "X-KDE-ServiceTypes"};
+// The keys every desktop reads come first.
+constexpr std::size_t commonKeyCount = initialPreferenceKey;
 
 // The key that an empty language name selects: g_key_file_get_locale_string asks for "Name[" + "" +
 // "]".
@@ -23,6 +51,18 @@ constexpr std::string_view emptyLocaleName = "Name[]";
 // set other keys, and their first byte tells most of them apart before any comparison.
 std::optional<Key> keyNamed(std::string_view name) {
     switch (name.front()) {
+    case 'I':
+        return name == keyNames[initialPreferenceKey] ? std::optional(initialPreferenceKey)
+                                                      : std::nullopt;
+    case 'A':
+        return name == keyNames[allowDefaultKey] ? std::optional(allowDefaultKey) : std::nullopt;
+    case 'O':
+        return name == keyNames[onlyShowInKey] ? std::optional(onlyShowInKey) : std::nullopt;
+    case 'S':
+        return name == keyNames[serviceTypesKey] ? std::optional(serviceTypesKey) : std::nullopt;
+    case 'X':
+        return name == keyNames[kdeServiceTypesKey] ? std::optional(kdeServiceTypesKey)
+                                                    : std::nullopt;
     case 'T':
         return name == keyNames[typeKey]      ? std::optional(typeKey)
                : name == keyNames[tryExecKey] ? std::optional(tryExecKey)
@@ -34,7 +74,9 @@ std::optional<Key> keyNamed(std::string_view name) {
     case 'H':
         return name == keyNames[hiddenKey] ? std::optional(hiddenKey) : std::nullopt;
     case 'N':
-        return name == keyNames[nameKey] ? std::optional(nameKey) : std::nullopt;
+        return name == keyNames[nameKey]        ? std::optional(nameKey)
+               : name == keyNames[notShowInKey] ? std::optional(notShowInKey)
+                                                : std::nullopt;
     case 'M':
         return name == keyNames[mimeTypeKey] ? std::optional(mimeTypeKey) : std::nullopt;
     default:
@@ -64,9 +106,11 @@ std::size_t firstByteOf(std::string_view locale) {
 
 } // namespace
 
-LocaleRanks::LocaleRanks(const std::vector<std::string>& languageNames) {
-    for (const std::string_view key : keyNames) {
-        entryKeys_.add(key);
+LocaleRanks::LocaleRanks(const std::vector<std::string>& languageNames, EntryReaders readers) {
+    readsKdeKeys_ = readers == EntryReaders::WithKde;
+    const std::size_t keys = readsKdeKeys_ ? keyNames.size() : commonKeyCount;
+    for (std::size_t key = 0; key < keys; ++key) {
+        entryKeys_.add(keyNames[key]);
     }
     entryKeys_.add(emptyLocaleName);
     for (const std::string& name : languageNames) {
@@ -96,6 +140,7 @@ std::optional<DesktopEntryLines> scanDesktopEntry(std::string_view text, const L
                                                   EntryKeys keys) {
     const KeyFilter& entryKeys = keys == EntryKeys::All ? locales.entryKeys() : claimKeys();
     DesktopEntryLines lines;
+    lines.kdeKeys = keys == EntryKeys::All && locales.readsKdeKeys();
     KeyFileReader reader(text, &noKeys());
     bool inDesktopEntry = false;
     bool sawGroup = false;
@@ -161,6 +206,21 @@ DesktopEntry decodeDesktopEntry(const DesktopEntryLines& lines) {
                 break;
             }
         }
+    }
+    if (lines.kdeKeys) {
+        const auto raw = [&lines](Key key) {
+            return lines.values[key] ? std::optional<std::string>(*lines.values[key])
+                                     : std::nullopt;
+        };
+        entry.kde = KdeEntryKeys{.type = raw(typeKey),
+                                 .hidden = raw(hiddenKey),
+                                 .mimeType = raw(mimeTypeKey),
+                                 .initialPreference = raw(initialPreferenceKey),
+                                 .allowDefault = raw(allowDefaultKey),
+                                 .onlyShowIn = raw(onlyShowInKey),
+                                 .notShowIn = raw(notShowInKey),
+                                 .serviceTypes = raw(serviceTypesKey),
+                                 .kdeServiceTypes = raw(kdeServiceTypesKey)};
     }
     return entry;
 }

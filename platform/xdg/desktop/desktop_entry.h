@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/name_set.h"
+#include "platform/xdg/desktop/kde_desktop_entry.h"
 #include "platform/xdg/desktop/key_file_reader.h"
 
 #include <array>
@@ -13,18 +14,24 @@
 
 namespace orvane::xdg {
 
+// Whether entries are read for KDE's rules too, whose keys cost every other query nothing.
+enum class EntryReaders { Common, WithKde };
+
 // The translations that count for a Key[locale], each with its rank, best first: the
 // desktop's language names up to the first "C", where it takes the untranslated key instead.
 class LocaleRanks {
   public:
-    explicit LocaleRanks(const std::vector<std::string>& languageNames);
+    explicit LocaleRanks(const std::vector<std::string>& languageNames,
+                         EntryReaders readers = EntryReaders::Common);
     [[nodiscard]] std::optional<std::size_t> rankOf(std::string_view locale) const;
     [[nodiscard]] std::size_t size() const { return size_; }
     // The keys of [Desktop Entry] that a desktop file is read for, these translations of Name
     // among them.
     [[nodiscard]] const KeyFilter& entryKeys() const { return entryKeys_; }
+    [[nodiscard]] bool readsKdeKeys() const { return readsKdeKeys_; }
 
   private:
+    bool readsKdeKeys_ = false;
     platform::NameMap<std::size_t> ranks_;
     KeyFilter entryKeys_;
     std::size_t size_ = 0;
@@ -45,15 +52,24 @@ struct DesktopEntry {
     // Name in the best language that translates it readably, and the untranslated Name.
     std::optional<std::string> localizedName;
     std::optional<std::string> name;
+    // Where entries are read for KDE's rules: the lines of the keys they read, as written.
+    KdeEntryKeys kde;
 };
+
+// The keys a scan picks out: the seven every desktop reads, then six that KDE's rules read.
+inline constexpr std::size_t entryKeyCount = 13;
 
 // The lines of the keys above as the file writes them, still escaped: views into its text,
 // found in one pass. Where a folder is read without its cache, most files are wanted for
 // their MimeType alone, and only those that claim a type asked about are decoded whole.
 struct DesktopEntryLines {
     bool startsWithDesktopEntry = false;
-    // Type, TryExec, Exec, Path, Hidden, Name, MimeType: the last line of each.
-    std::array<std::optional<std::string_view>, 7> values;
+    // Whether the keys of KDE's rules were picked out, and are to be kept.
+    bool kdeKeys = false;
+    // Type, TryExec, Exec, Path, Hidden, Name, MimeType, and those of KDE's rules
+    // (InitialPreference, AllowDefault, OnlyShowIn, NotShowIn, ServiceTypes,
+    // X-KDE-ServiceTypes): the last line of each.
+    std::array<std::optional<std::string_view>, entryKeyCount> values;
     // The Name translations, by rank; empty where there is none.
     std::vector<std::optional<std::string_view>> translations;
 

@@ -11,7 +11,14 @@
 namespace orvane::xdg {
 namespace {
 
-enum Group : std::size_t { defaultsGroup, addedGroup, removedGroup, noGroup };
+enum Group : std::size_t {
+    defaultsGroup,
+    addedGroup,
+    removedGroup,
+    addedKdeGroup,
+    removedKdeGroup,
+    noGroup
+};
 
 Group groupNamed(std::string_view name, ListKind kind) {
     if (name == "Default Applications") {
@@ -22,6 +29,14 @@ Group groupNamed(std::string_view name, ListKind kind) {
     }
     if (name == (kind == ListKind::MimeInfoCache ? "MIME Cache" : "Added Associations")) {
         return addedGroup;
+    }
+    if (kind == ListKind::KdeMimeApps) {
+        if (name == "Added KDE Service Associations") {
+            return addedKdeGroup;
+        }
+        if (name == "Removed KDE Service Associations") {
+            return removedKdeGroup;
+        }
     }
     return name == "Removed Associations" ? removedGroup : noGroup;
 }
@@ -84,8 +99,10 @@ std::optional<MimeAppsList> readMimeAppsList(std::string_view text, ListKind kin
     }
     std::vector<Association> defaults = groups[defaultsGroup].associations(text, budget);
     std::vector<Association> added = groups[addedGroup].associations(text, budget);
-    return MimeAppsList{std::move(defaults), std::move(added),
-                        groups[removedGroup].associations(text, budget)};
+    std::vector<Association> removed = groups[removedGroup].associations(text, budget);
+    std::vector<Association> addedKde = groups[addedKdeGroup].associations(text, budget);
+    return MimeAppsList{std::move(defaults), std::move(added), std::move(removed),
+                        std::move(addedKde), groups[removedKdeGroup].associations(text, budget)};
 }
 
 } // namespace orvane::xdg

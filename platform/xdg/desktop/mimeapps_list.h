@@ -13,7 +13,9 @@ namespace orvane::xdg {
 // Which groups of a file count. A desktop-specific list and defaults.list name defaults only;
 // mimeapps.list also adds associations ([Added Associations]) and removes them; GIO
 // reads mimeinfo.cache the same way, with its [MIME Cache] group as the one that adds.
-enum class ListKind { DefaultsOnly, MimeApps, MimeInfoCache };
+// KDE's registry reads mimeapps.list with its own two groups besides ([Added KDE Service
+// Associations], [Removed KDE Service Associations]).
+enum class ListKind { DefaultsOnly, MimeApps, MimeInfoCache, KdeMimeApps };
 
 // The desktop-file IDs that one group gives a type.
 struct Association {
@@ -29,6 +31,9 @@ struct MimeAppsList {
     std::vector<Association> defaults; // [Default Applications]
     std::vector<Association> added;    // [Added Associations] or [MIME Cache]
     std::vector<Association> removed;  // [Removed Associations]
+    // KdeMimeApps only: [Added KDE Service Associations], [Removed KDE Service Associations].
+    std::vector<Association> addedKde;
+    std::vector<Association> removedKde;
 };
 
 // How many more desktop-file IDs, and bytes of them, the lists of one query may keep.

@@ -1,0 +1,264 @@
+#include "platform/xdg/desktop/kde_desktop_entry.h"
+
+#include "platform/ascii.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <limits>
+
+namespace orvane::xdg {
+namespace {
+
+constexpr bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && isBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// The value as KDE's configuration reader unescapes a line: \s \t \n \r \\ and \xHH undone,
+// the escapes the list readers know (\; \,) and any other kept as written.
+std::string configValue(std::string_view raw) {
+    // The reader trims each line, so blanks at its end are no part of the value.
+    raw = trimmed(raw);
+    std::string value;
+    value.reserve(raw.size());
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] != '\\' || i + 1 == raw.size()) {
+            value += raw[i];
+            continue;
+        }
+        const char next = raw[i + 1];
+        switch (next) {
+        case 's':
+            value += ' ';
+            break;
+        case 't':
+            value += '\t';
+            break;
+        case 'n':
+            value += '\n';
+            break;
+        case 'r':
+            value += '\r';
+            break;
+        case '\\':
+            value += '\\';
+            break;
+        case 'x':
+            if (i + 3 < raw.size() && hexDigit(raw[i + 2]) >= 0 && hexDigit(raw[i + 3]) >= 0) {
+                value += static_cast<char>(hexDigit(raw[i + 2]) * 16 + hexDigit(raw[i + 3]));
+                i += 2;
+            } else {
+                value += "\\x";
+            }
+            break;
+        default:
+            value += '\\';
+            value += next;
+            break;
+        }
+        ++i;
+    }
+    return value;
+}
+
+// A list as the reader of the Desktop Entry format splits it: at each ';' that no '\' escapes,
+// the last element only where it is not empty.
+std::vector<std::string> xdgList(std::string_view value) {
+    std::vector<std::string> elements;
+    std::string element;
+    bool escaped = false;
+    for (const char c : value) {
+        if (escaped) {
+            element += c;
+            escaped = false;
+        } else if (c == '\\') {
+            escaped = true;
+        } else if (c == ';') {
+            elements.push_back(std::move(element));
+            element.clear();
+        } else {
+            element += c;
+        }
+    }
+    if (!element.empty()) {
+        elements.push_back(std::move(element));
+    }
+    return elements;
+}
+
+// A list as KDE's configuration splits its own lists: at each ',' that no '\' escapes, the last
+// element always.
+std::vector<std::string> configList(std::string_view value) {
+    std::vector<std::string> elements;
+    if (value.empty()) {
+        return elements;
+    }
+    std::string element;
+    bool escaped = false;
+    for (const char c : value) {
+        if (escaped) {
+            element += c;
+            escaped = false;
+        } else if (c == '\\') {
+            escaped = true;
+        } else if (c == ',') {
+            elements.push_back(std::move(element));
+            element.clear();
+        } else {
+            element += c;
+        }
+    }
+    elements.push_back(std::move(element));
+    return elements;
+}
+
+std::size_t sizeOf(const std::optional<std::string>& value) {
+    return value ? value->size() : 0;
+}
+
+} // namespace
+
+std::size_t KdeEntryKeys::textSize() const {
+    return sizeOf(type) + sizeOf(hidden) + sizeOf(mimeType) + sizeOf(initialPreference) +
+           sizeOf(allowDefault) + sizeOf(onlyShowIn) + sizeOf(notShowIn) + sizeOf(serviceTypes) +
+           sizeOf(kdeServiceTypes);
+}
+
+bool kconfigBoolean(const std::optional<std::string>& raw, bool fallback) {
+    if (!raw) {
+        return fallback;
+    }
+    const std::string value = platform::asciiLowercase(trimmed(configValue(*raw)));
+    static constexpr std::array<std::string_view, 4> negatives = {"false", "no", "off", "0"};
+    return std::find(negatives.begin(), negatives.end(), value) == negatives.end();
+}
+
+std::optional<int> qtInteger(std::string_view text) {
+    text = trimmed(text);
+    if (text.starts_with('+')) {
+        text.remove_prefix(1);
+        if (text.starts_with('-')) {
+            return std::nullopt;
+        }
+    }
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+bool isServiceType(const KdeEntryKeys& keys) {
+    const std::string type = keys.type ? configValue(*keys.type) : std::string();
+    return type.empty() || type == "Application" || type == "Service";
+}
+
+bool isApplicationType(const KdeEntryKeys& keys) {
+    const std::string type = keys.type ? configValue(*keys.type) : std::string();
+    return type.empty() || type == "Application";
+}
+
+std::vector<ServiceTypeClaim> serviceTypeClaims(const KdeEntryKeys& keys,
+                                                KServiceGeneration generation) {
+    std::vector<ServiceTypeClaim> claims;
+    const std::vector<std::string> mimeTypes =
+        keys.mimeType ? xdgList(configValue(*keys.mimeType)) : std::vector<std::string>();
+    if (generation == KServiceGeneration::Six) {
+        for (const std::string& type : mimeTypes) {
+            claims.push_back(ServiceTypeClaim{type, 1});
+        }
+        return claims;
+    }
+    std::vector<std::string> listed;
+    for (const std::optional<std::string>* key : {&keys.serviceTypes, &keys.kdeServiceTypes}) {
+        if (*key) {
+            for (std::string& type : configList(configValue(**key))) {
+                listed.push_back(std::move(type));
+            }
+        }
+    }
+    listed.insert(listed.end(), mimeTypes.begin(), mimeTypes.end());
+    if (isApplicationType(keys) &&
+        std::find(listed.begin(), listed.end(), "Application") == listed.end()) {
+        listed.emplace_back("Application");
+    }
+    const int initial =
+        keys.initialPreference ? qtInteger(configValue(*keys.initialPreference)).value_or(1) : 1;
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        if (listed[i].empty()) {
+            continue;
+        }
+        int preference = initial;
+        if (i + 1 < listed.size()) {
+            if (const std::optional<int> number = qtInteger(listed[i + 1])) {
+                preference = *number;
+                claims.push_back(ServiceTypeClaim{listed[i], preference});
+                ++i;
+                continue;
+            }
+        }
+        claims.push_back(ServiceTypeClaim{listed[i], preference});
+    }
+    return claims;
+}
+
+bool shownInDesktops(const KdeEntryKeys& keys, const std::vector<std::string>& desktops) {
+    static const std::vector<std::string> kdeAlone{"KDE"};
+    const std::vector<std::string>& current = desktops.empty() ? kdeAlone : desktops;
+    const auto names = [](const std::string& raw) {
+        // A plain split at every ';', escapes and all.
+        std::vector<std::string> elements;
+        const std::string value = configValue(raw);
+        std::size_t start = 0;
+        while (true) {
+            const std::size_t end = value.find(';', start);
+            elements.push_back(value.substr(start, end - start));
+            if (end == std::string::npos) {
+                return elements;
+            }
+            start = end + 1;
+        }
+    };
+    const auto namesAny = [&current](const std::vector<std::string>& list) {
+        return std::any_of(current.begin(), current.end(), [&list](const std::string& desktop) {
+            return std::find(list.begin(), list.end(), desktop) != list.end();
+        });
+    };
+    if (keys.onlyShowIn) {
+        return namesAny(names(*keys.onlyShowIn));
+    }
+    if (keys.notShowIn) {
+        return !namesAny(names(*keys.notShowIn));
+    }
+    return true;
+}
+
+bool allowsDefault(const KdeEntryKeys& keys) {
+    return kconfigBoolean(keys.allowDefault, true);
+}
+
+} // namespace orvane::xdg

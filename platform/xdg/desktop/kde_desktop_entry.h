@@ -1,0 +1,64 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvane::xdg {
+
+// The keys of [Desktop Entry] that KDE's rules read, each its last line as written (still
+// escaped): unset where the file does not have it.
+struct KdeEntryKeys {
+    std::optional<std::string> type;
+    std::optional<std::string> hidden;
+    std::optional<std::string> mimeType;
+    std::optional<std::string> initialPreference;
+    std::optional<std::string> allowDefault;
+    std::optional<std::string> onlyShowIn;
+    std::optional<std::string> notShowIn;
+    std::optional<std::string> serviceTypes;
+    std::optional<std::string> kdeServiceTypes;
+
+    [[nodiscard]] std::size_t textSize() const;
+};
+
+// The two generations of KDE's service registry, whose rules differ.
+enum class KServiceGeneration { Five, Six };
+
+// A type (or service type) an entry names, as written, with the preference it gives it there.
+struct ServiceTypeClaim {
+    std::string type;
+    int preference = 1;
+};
+
+// The boolean as KDE's configuration reads it: true unless the value is false, no, off or 0
+// in any case, an empty value included; `fallback` where the key is not there.
+bool kconfigBoolean(const std::optional<std::string>& raw, bool fallback);
+
+// The integer of a value as Qt converts text: blanks around it and a sign allowed.
+std::optional<int> qtInteger(std::string_view text);
+
+// Whether the entry's Type is one the registry takes: none (an application), Application or
+// Service.
+bool isServiceType(const KdeEntryKeys& keys);
+// Whether it is Type=Application, which a missing Type counts as.
+bool isApplicationType(const KdeEntryKeys& keys);
+
+// Every type the entry names with its preference, in the order the registry adds them. Under
+// Five: ServiceTypes, X-KDE-ServiceTypes and MimeType, then "Application" for an application
+// that does not name it, each at InitialPreference (1 where it is no integer) or at the number
+// that follows it in its list ("MimeType=a/b;7;"). Under Six: the MimeType elements alone,
+// each at 1, numbers included.
+std::vector<ServiceTypeClaim> serviceTypeClaims(const KdeEntryKeys& keys,
+                                                KServiceGeneration generation);
+
+// Whether the entry is shown in the session of `desktops` (as the session writes them):
+// OnlyShowIn, where it is there, must name one; else NotShowIn must name none. No desktop at
+// all counts as "KDE".
+bool shownInDesktops(const KdeEntryKeys& keys, const std::vector<std::string>& desktops);
+
+// Under Five an entry with AllowDefault=false goes after those that allow it.
+bool allowsDefault(const KdeEntryKeys& keys);
+
+} // namespace orvane::xdg

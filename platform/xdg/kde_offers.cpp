@@ -1,0 +1,338 @@
+#include "platform/xdg/kde_offers.h"
+
+#include "platform/ascii.h"
+#include "platform/name_set.h"
+#include "platform/xdg/registry_limits.h"
+
+#include <algorithm>
+#include <numeric>
+#include <unordered_set>
+
+namespace orvane::xdg {
+namespace {
+
+// What a type's list holds while it is built.
+struct TypeOffers {
+    std::vector<KdeOffer> offers;
+    std::unordered_set<std::size_t> members;
+    // Services a list removed for this type: its parents' lists do not bring them back.
+    std::unordered_set<std::size_t> removed;
+};
+
+class OfferTable {
+  public:
+    explicit OfferTable(const std::vector<std::string>& types) {
+        for (const std::string& type : types) {
+            table_.try_emplace(type);
+        }
+    }
+
+    TypeOffers* find(std::string_view type) {
+        const auto found = table_.find(type);
+        return found == table_.end() ? nullptr : &found->second;
+    }
+
+    // A service already offered keeps its place and level, and the higher preference.
+    static void add(TypeOffers& list, KdeOffer offer) {
+        if (list.members.insert(offer.service).second) {
+            list.offers.push_back(std::move(offer));
+            return;
+        }
+        for (KdeOffer& present : list.offers) {
+            if (present.service == offer.service && offer.preference > present.preference) {
+                present.preference = offer.preference;
+                present.origin = std::move(offer.origin);
+            }
+        }
+    }
+
+    static void remove(TypeOffers& list, std::size_t service) {
+        list.removed.insert(service);
+        list.members.erase(service);
+        std::erase_if(list.offers,
+                      [service](const KdeOffer& offer) { return offer.service == service; });
+    }
+
+  private:
+    platform::NameMap<TypeOffers> table_;
+};
+
+bool hasUppercase(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+// The parents of each type of the closure, asked once.
+using ParentMap = platform::NameMap<std::vector<std::string>>;
+
+ParentMap parentsOfClosure(const std::vector<std::string>& closure, const KdeTypeGraph& graph) {
+    ParentMap parents;
+    for (const std::string& type : closure) {
+        parents.emplace(type, graph.parents(type));
+    }
+    return parents;
+}
+
+// Whether `ancestor` is `type` or one of its ancestors within the closure.
+bool inherits(const std::string& type, std::string_view ancestor, const ParentMap& parents) {
+    std::vector<std::string_view> pending{type};
+    platform::NameSet seen{type};
+    while (!pending.empty()) {
+        const std::string_view next = pending.back();
+        pending.pop_back();
+        if (next == ancestor) {
+            return true;
+        }
+        const auto found = parents.find(next);
+        if (found == parents.end()) {
+            continue;
+        }
+        for (const std::string& parent : found->second) {
+            if (seen.insert(parent).second) {
+                pending.emplace_back(parent);
+            }
+        }
+    }
+    return false;
+}
+
+// Each service's offers of its own, in order of desktop-file ID: a type is passed over where
+// the service also names another type it derives from.
+void addDesktopFileOffers(OfferTable& table, const KdeRegistry& registry, const KdeTypeGraph& graph,
+                          const ParentMap& parents, KServiceGeneration generation) {
+    std::vector<std::size_t> order(registry.services.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::sort(order.begin(), order.end(), [&registry](std::size_t a, std::size_t b) {
+        return registry.services[a].id < registry.services[b].id;
+    });
+    const bool five = generation == KServiceGeneration::Five;
+    for (const std::size_t index : order) {
+        const KdeService& service = registry.services[index];
+        if (!service.shown) {
+            continue;
+        }
+        for (const ServiceTypeClaim& claim : service.claims) {
+            const std::optional<std::string> type = graph.canonical(claim.type);
+            TypeOffers* list = type ? table.find(*type) : nullptr;
+            if (list == nullptr) {
+                continue;
+            }
+            const bool derived =
+                std::any_of(service.claims.begin(), service.claims.end(), [&](const auto& other) {
+                    if (other.type == claim.type) {
+                        return false;
+                    }
+                    const std::optional<std::string> base = graph.canonical(other.type);
+                    return base && *base != *type && inherits(*type, *base, parents);
+                });
+            if (derived) {
+                continue;
+            }
+            OfferTable::add(*list, KdeOffer{.service = index,
+                                            .level = 0,
+                                            .allowDefault = !five || service.allowDefault,
+                                            .preference = five ? claim.preference : 1,
+                                            .block = OfferBlock::DesktopFile,
+                                            .origin = "its MimeType"});
+        }
+    }
+}
+
+// Sorted by key, as KDE's configuration gives a group's keys.
+std::vector<const Association*> byKey(const std::vector<Association>& lines) {
+    std::vector<const Association*> sorted;
+    sorted.reserve(lines.size());
+    for (const Association& line : lines) {
+        sorted.push_back(&line);
+    }
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Association* a, const Association* b) { return a->type < b->type; });
+    return sorted;
+}
+
+void addListed(OfferTable& table, const KdeRegistry& registry, const KdeTypeGraph& graph,
+               const KdeListFile& file, const std::vector<Association>& lines,
+               std::string_view group, int base, KServiceGeneration generation) {
+    for (const Association* line : byKey(lines)) {
+        const std::optional<std::string> type = graph.canonical(line->type);
+        TypeOffers* list = type ? table.find(*type) : nullptr;
+        if (list == nullptr) {
+            continue;
+        }
+        int preference = base;
+        for (const std::string& id : line->ids) {
+            const std::optional<std::size_t> service = registry.serviceOf(id);
+            if (!service) {
+                continue;
+            }
+            const bool allowDefault =
+                generation == KServiceGeneration::Six || registry.services[*service].allowDefault;
+            OfferTable::add(*list, KdeOffer{.service = *service,
+                                            .level = 0,
+                                            .allowDefault = allowDefault,
+                                            .preference = preference,
+                                            .block = OfferBlock::List,
+                                            .origin = file.path + ", [" + std::string(group) +
+                                                      "] " + line->type});
+            --preference;
+        }
+    }
+}
+
+// A removal counts for the type its key names as written; a type of mixed case counts a key
+// of either case.
+void removeListed(OfferTable& table, const KdeRegistry& registry,
+                  const std::vector<std::string>& closure, const std::vector<Association>& lines) {
+    for (const Association* line : byKey(lines)) {
+        for (const std::string& type : closure) {
+            const bool named =
+                line->type == type || (hasUppercase(type) && platform::asciiLowercase(line->type) ==
+                                                                 platform::asciiLowercase(type));
+            if (!named) {
+                continue;
+            }
+            TypeOffers* list = table.find(type);
+            for (const std::string& id : line->ids) {
+                if (const std::optional<std::size_t> service = registry.serviceOf(id)) {
+                    OfferTable::remove(*list, *service);
+                }
+            }
+        }
+    }
+}
+
+// Each list, lowest priority first, weighs 50 more than the one before it.
+void applyLists(OfferTable& table, const KdeRegistry& registry, const KdeTypeGraph& graph,
+                const std::vector<std::string>& closure, KServiceGeneration generation) {
+    constexpr int firstBase = 1000;
+    constexpr int step = 50;
+    // Defaults count above what the same list adds.
+    constexpr int defaultsBonus = 25;
+    int base = firstBase;
+    for (const KdeListFile& file : registry.lists) {
+        const MimeAppsList& groups = file.groups;
+        if (!file.desktopSpecific) {
+            addListed(table, registry, graph, file, groups.added, "Added Associations", base,
+                      generation);
+            removeListed(table, registry, closure, groups.removed);
+            addListed(table, registry, graph, file, groups.addedKde,
+                      "Added KDE Service Associations", base, generation);
+            removeListed(table, registry, closure, groups.removedKde);
+        }
+        addListed(table, registry, graph, file, groups.defaults, "Default Applications",
+                  base + defaultsBonus, generation);
+        base += step;
+    }
+}
+
+// Copies each parent's whole list into its child's, parents first, less what was removed for
+// the child. Under Plasma 5 every offer a type inherits takes one level, one past the depth at
+// which the type is reached; under Plasma 6 one past the level it had in the parent.
+void inheritOffers(OfferTable& table, std::string_view type, const ParentMap& parents,
+                   KServiceGeneration generation) {
+    struct Frame {
+        std::string type;
+        int level = 0;
+        std::size_t next = 0;
+        bool entered = false;
+    };
+    const auto parentsOf = [&parents](std::string_view of) -> const std::vector<std::string>& {
+        static const std::vector<std::string> none;
+        const auto found = parents.find(of);
+        return found == parents.end() ? none : found->second;
+    };
+    platform::NameSet visited{std::string(type)};
+    std::vector<Frame> stack{Frame{std::string(type), 0}};
+    while (!stack.empty()) {
+        Frame& frame = stack.back();
+        const std::vector<std::string>& of = parentsOf(frame.type);
+        if (frame.next == of.size()) {
+            stack.pop_back();
+            continue;
+        }
+        const std::string& parent = of[frame.next];
+        if (!frame.entered) {
+            frame.entered = true;
+            if (visited.size() < maxTypes && visited.insert(parent).second) {
+                const int level = frame.level + 1;
+                stack.push_back(Frame{parent, level});
+                continue;
+            }
+        }
+        frame.entered = false;
+        ++frame.next;
+        TypeOffers* child = table.find(frame.type);
+        const TypeOffers* from = table.find(parent);
+        if (child == nullptr || from == nullptr || child == from) {
+            continue;
+        }
+        const std::vector<KdeOffer> offered = from->offers;
+        for (const KdeOffer& offer : offered) {
+            if (child->removed.contains(offer.service)) {
+                continue;
+            }
+            KdeOffer inherited = offer;
+            inherited.level =
+                generation == KServiceGeneration::Five ? frame.level + 1 : offer.level + 1;
+            inherited.block = OfferBlock::Inherited;
+            inherited.origin = "inherited from " + parent + " (" + offer.origin + ")";
+            OfferTable::add(*child, std::move(inherited));
+        }
+    }
+}
+
+} // namespace
+
+std::optional<std::string> fallbackParent(std::string_view type) {
+    const std::string_view group = type.substr(0, type.find('/'));
+    if (group == "text" && type != "text/plain") {
+        return "text/plain";
+    }
+    if (group != "inode" && group != "all" && group != "fonts" && group != "print" &&
+        group != "uri" && type != "application/octet-stream") {
+        return "application/octet-stream";
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> kdeTypeClosure(std::string_view type, const KdeTypeGraph& graph) {
+    std::vector<std::string> closure{std::string(type)};
+    platform::NameSet seen{std::string(type)};
+    for (std::size_t i = 0; i < closure.size() && closure.size() < maxTypes; ++i) {
+        for (std::string& parent : graph.parents(closure[i])) {
+            if (closure.size() < maxTypes && seen.insert(parent).second) {
+                closure.push_back(std::move(parent));
+            }
+        }
+    }
+    return closure;
+}
+
+std::vector<KdeOffer> rankOffers(std::string_view type, const KdeRegistry& registry,
+                                 const KdeTypeGraph& graph, KServiceGeneration generation) {
+    const std::vector<std::string> closure = kdeTypeClosure(type, graph);
+    const ParentMap parents = parentsOfClosure(closure, graph);
+    OfferTable table(closure);
+    addDesktopFileOffers(table, registry, graph, parents, generation);
+    applyLists(table, registry, graph, closure, generation);
+    inheritOffers(table, type, parents, generation);
+
+    std::vector<KdeOffer> offers = std::move(table.find(type)->offers);
+    const bool five = generation == KServiceGeneration::Five;
+    if (five) {
+        std::erase_if(offers, [&registry](const KdeOffer& offer) {
+            return !registry.services[offer.service].application;
+        });
+    }
+    std::stable_sort(offers.begin(), offers.end(), [five](const KdeOffer& a, const KdeOffer& b) {
+        if (a.level != b.level) {
+            return a.level < b.level;
+        }
+        if (five && a.allowDefault != b.allowDefault) {
+            return a.allowDefault;
+        }
+        return a.preference > b.preference;
+    });
+    return offers;
+}
+
+} // namespace orvane::xdg

@@ -1,0 +1,376 @@
+#include "platform/xdg/kde_registry.h"
+
+#include "platform/ascii.h"
+#include "platform/explanation.h"
+#include "platform/json.h"
+#include "platform/name_set.h"
+#include "platform/xdg/files/read_file.h"
+#include "platform/xdg/kde_offers.h"
+#include "platform/xdg/lexical_path.h"
+#include "platform/xdg/registry_dir.h"
+#include "platform/xdg/registry_limits.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <sys/stat.h>
+
+namespace orvane::xdg {
+namespace {
+
+namespace explanation = platform::explanation;
+
+KServiceGeneration generationOf(AnswerRules rules) {
+    return rules == AnswerRules::Kde5 ? KServiceGeneration::Five : KServiceGeneration::Six;
+}
+
+// Whether a folder below `folder` on the way to `path` is a link: KDE's registry does not
+// enter linked folders, so their files stand for no ID. Only files in subfolders are asked.
+bool belowLinkedFolder(const std::string& folder, const std::string& path) {
+    if (!path.starts_with(folder) || path.size() <= folder.size() + 1) {
+        return false;
+    }
+    std::size_t slash = path.find('/', folder.size() + 1);
+    while (slash != std::string::npos) {
+        struct stat info {};
+        if (::lstat(path.substr(0, slash).c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+            return true;
+        }
+        slash = path.find('/', slash + 1);
+    }
+    return false;
+}
+
+// The services of the query, found by ID as KDE's registry finds them.
+class ServiceFinder {
+  public:
+    ServiceFinder(const std::vector<RegistryDir>& dirs, DesktopFileStore& store,
+                  const Environment& environment)
+        : dirs_(dirs), store_(store), environment_(environment),
+          generation_(generationOf(environment.rules.rules)),
+          exists_([&store](const std::string& path) { return store.exists(path); }) {}
+
+    // The service of the ID: its file in the first folder where one is valid. A Hidden file
+    // deletes the ID there and in every folder after it.
+    std::optional<std::size_t> byId(std::string_view id) {
+        if (const auto known = byId_.find(id); known != byId_.end()) {
+            return known->second;
+        }
+        std::optional<std::size_t> found = resolve(id);
+        byId_.emplace(std::string(id), found);
+        return found;
+    }
+
+    // The service a list's ID names: the ID, else the path of a winning file, else a name
+    // without ".desktop".
+    std::optional<std::size_t> named(std::string_view written) {
+        if (std::optional<std::size_t> service = byId(written)) {
+            return service;
+        }
+        if (written.starts_with('/')) {
+            for (const RegistryDir& dir : dirs_) {
+                if (!dir.holdsApplications || !written.starts_with(dir.path + "/")) {
+                    continue;
+                }
+                std::string id(written.substr(dir.path.size() + 1));
+                std::replace(id.begin(), id.end(), '/', '-');
+                if (const std::optional<std::size_t> service = byId(id);
+                    service && paths_[*service] == written) {
+                    return service;
+                }
+            }
+        }
+        std::string_view name = written.substr(written.rfind('/') + 1);
+        for (const std::string_view suffix : {".desktop", ".kdelnk"}) {
+            if (name.ends_with(suffix)) {
+                name.remove_suffix(suffix.size());
+                break;
+            }
+        }
+        const std::string flat = std::string(name) + ".desktop";
+        return flat == written ? std::nullopt : byId(flat);
+    }
+
+    [[nodiscard]] const std::vector<KdeService>& services() const { return services_; }
+    [[nodiscard]] const std::string& pathOf(std::size_t service) const { return paths_[service]; }
+
+  private:
+    std::optional<std::string> locate(const RegistryDir& dir, std::string_view id) {
+        if (const auto walked = dir.walkedFiles.find(id); walked != dir.walkedFiles.end()) {
+            return walked->second;
+        }
+        if (dir.listing) {
+            const auto at = std::lower_bound(dir.listing->begin(), dir.listing->end(), id,
+                                             [](const FolderEntry& entry, std::string_view wanted) {
+                                                 return entry.id < wanted;
+                                             });
+            if (at == dir.listing->end() || at->id != id) {
+                return std::nullopt;
+            }
+            return at->pathIn(dir.path);
+        }
+        return findDesktopFile(dir.path, id, exists_, dir.nameFilter ? &*dir.nameFilter : nullptr);
+    }
+
+    std::optional<std::size_t> resolve(std::string_view id) {
+        for (const RegistryDir& dir : dirs_) {
+            if (!dir.holdsApplications) {
+                continue;
+            }
+            const std::optional<std::string> path = locate(dir, id);
+            if (!path || belowLinkedFolder(dir.path, *path)) {
+                continue;
+            }
+            const DesktopEntry* entry = store_.entry(*path);
+            if (entry == nullptr) {
+                continue;
+            }
+            const KdeEntryKeys& keys = entry->kde;
+            if (kconfigBoolean(keys.hidden, false)) {
+                if (explanation::wanted()) {
+                    explanation::say("not a service: " + *path + ": it is Hidden");
+                }
+                return std::nullopt;
+            }
+            if (!isServiceType(keys) || !store_.programsFound(*path)) {
+                if (explanation::wanted()) {
+                    const std::string failure = store_.failureOf(*path);
+                    explanation::say("not a service: " + *path + ": " +
+                                     (failure.empty()
+                                          ? "its Type is neither Application nor Service"
+                                          : failure));
+                }
+                continue;
+            }
+            std::vector<ServiceTypeClaim> claims = serviceTypeClaims(keys, generation_);
+            const bool application =
+                std::any_of(claims.begin(), claims.end(), [](const ServiceTypeClaim& claim) {
+                    return claim.type == "Application";
+                });
+            services_.push_back(KdeService{
+                .id = std::string(id),
+                .claims = std::move(claims),
+                .shown = shownInDesktops(keys, environment_.sessionDesktops),
+                .allowDefault = allowsDefault(keys),
+                .application = application,
+            });
+            paths_.push_back(*path);
+            return services_.size() - 1;
+        }
+        return std::nullopt;
+    }
+
+    const std::vector<RegistryDir>& dirs_;
+    DesktopFileStore& store_;
+    const Environment& environment_;
+    KServiceGeneration generation_;
+    ExistsAt exists_;
+    platform::NameMap<std::optional<std::size_t>> byId_;
+    std::vector<KdeService> services_;
+    std::vector<std::string> paths_;
+};
+
+// A mimeinfo.cache or list of this size or more is mapped rather than read.
+constexpr std::size_t mapListsFrom = std::size_t{32} * 1024;
+
+// The mimeapps.list files KDE's registry reads, lowest priority first: in each config
+// folder, then each data folder's applications/, the session's desktop-specific lists, then
+// mimeapps.list; each file once (under Plasma 6, once by the file it resolves to).
+std::vector<KdeListFile> readLists(const Environment& environment,
+                                   const platform::NameSet& wanted) {
+    std::vector<std::string> folders = environment.configDirs;
+    for (const std::string& data : environment.dataDirs) {
+        folders.push_back(joinPath(data, "applications"));
+    }
+    std::vector<std::string> names;
+    for (const std::string& desktop : environment.desktops) {
+        names.push_back(desktop + "-mimeapps.list");
+    }
+    names.emplace_back("mimeapps.list");
+    const bool byResolvedPath = environment.rules.rules == AnswerRules::Kde6;
+    IdBudget budget{maxListedIds, maxListedIdBytes};
+    platform::NameSet seen;
+    std::vector<KdeListFile> lists;
+    for (const std::string& folder : folders) {
+        for (const std::string& name : names) {
+            std::string path = folder;
+            path += '/';
+            path += name;
+            std::optional<FileText> text = readOrMapFile(path, maxListSize, mapListsFrom);
+            if (!text) {
+                continue;
+            }
+            std::string key = path;
+            if (byResolvedPath) {
+                if (char* resolved = ::realpath(path.c_str(), nullptr)) {
+                    key = resolved;
+                    std::free(resolved);
+                }
+            }
+            if (!seen.insert(key).second) {
+                continue;
+            }
+            std::optional<MimeAppsList> groups =
+                readMimeAppsList(text->view(), ListKind::KdeMimeApps, wanted, budget);
+            if (explanation::wanted()) {
+                explanation::say((groups ? "list read: " : "list ignored: ") + path +
+                                 (groups ? "" : " does not parse"));
+            }
+            if (groups) {
+                lists.push_back(
+                    KdeListFile{std::move(path), name != "mimeapps.list", std::move(*groups)});
+            }
+        }
+    }
+    std::reverse(lists.begin(), lists.end());
+    return lists;
+}
+
+// What an application's object takes in the listing besides its two strings.
+constexpr std::size_t objectBytes = 36;
+
+std::size_t listingCost(const std::string& path, const DesktopEntry* entry) {
+    std::size_t name = platform::jsonStringSize(std::string_view(path).substr(path.rfind('/') + 1));
+    if (entry != nullptr) {
+        name = std::max({name, platform::jsonStringSize(entry->localizedName.value_or("")),
+                         platform::jsonStringSize(entry->name.value_or(""))});
+    }
+    return objectBytes + platform::jsonStringSize(path) + name;
+}
+
+std::string_view blockName(OfferBlock block) {
+    switch (block) {
+    case OfferBlock::DesktopFile:
+        return "desktop files, by ID";
+    case OfferBlock::List:
+        return "lists, in the order read";
+    case OfferBlock::Inherited:
+        break;
+    }
+    return "inherited, in the parents' order";
+}
+
+} // namespace
+
+std::vector<std::string> kdeApplicationsForType(std::string_view type,
+                                                const Environment& environment,
+                                                const MimeDatabase& database,
+                                                DesktopFileStore& store) {
+    const KServiceGeneration generation = generationOf(environment.rules.rules);
+    const std::string canonicalType = database.unalias(type);
+    const KdeTypeGraph graph{
+        .canonical = [&database](std::string_view written) -> std::optional<std::string> {
+            if (written.empty()) {
+                return std::nullopt;
+            }
+            return database.unalias(written);
+        },
+        .parents =
+            [&database](const std::string& of) {
+                std::vector<std::string> parents;
+                for (std::string& parent : database.parentsOf(of)) {
+                    std::string canonical = database.unalias(parent);
+                    if (std::find(parents.begin(), parents.end(), canonical) == parents.end()) {
+                        parents.push_back(std::move(canonical));
+                    }
+                }
+                if (parents.empty()) {
+                    if (std::optional<std::string> fallback = fallbackParent(of)) {
+                        parents.push_back(std::move(*fallback));
+                    }
+                }
+                return parents;
+            },
+    };
+    // 1. The type and its ancestors, with the fallback parents.
+    const std::vector<std::string> closure = kdeTypeClosure(canonicalType, graph);
+    if (explanation::wanted()) {
+        std::string chain;
+        for (const std::string& each : closure) {
+            chain += chain.empty() ? "" : ", then ";
+            chain += each;
+        }
+        explanation::say("types searched: " + chain);
+    }
+    // 2. The candidates: every ID a folder's cache, or its desktop files, gives those types.
+    const std::vector<RegistryDir> dirs = readRegistryDirs(environment, database, closure, store);
+    ServiceFinder finder(dirs, store, environment);
+    for (const RegistryDir& dir : dirs) {
+        if (!dir.holdsApplications) {
+            continue;
+        }
+        for (const std::string& each : closure) {
+            if (const auto said = dir.associations.find(each); said != dir.associations.end()) {
+                for (const std::string& id : said->second.additions.ids()) {
+                    (void)finder.byId(id);
+                }
+            }
+        }
+    }
+    // 3. The lists, with every name of the types as they may be written.
+    platform::NameSet wanted(closure.begin(), closure.end());
+    for (std::vector<std::string>& aliases : database.aliasesOf(closure)) {
+        for (std::string& alias : aliases) {
+            wanted.insert(std::move(alias));
+        }
+    }
+    for (const std::string& each : closure) {
+        wanted.insert(platform::asciiLowercase(each));
+    }
+    std::vector<KdeListFile> lists = readLists(environment, wanted);
+    platform::NameMap<std::optional<std::size_t>> named;
+    for (const KdeListFile& file : lists) {
+        for (const std::vector<Association>* group :
+             {&file.groups.added, &file.groups.removed, &file.groups.addedKde,
+              &file.groups.removedKde, &file.groups.defaults}) {
+            for (const Association& line : *group) {
+                for (const std::string& id : line.ids) {
+                    if (!named.contains(id)) {
+                        named.emplace(id, finder.named(id));
+                    }
+                }
+            }
+        }
+    }
+    // 4. The ranking.
+    const KdeRegistry registry{
+        .services = finder.services(),
+        .lists = std::move(lists),
+        .serviceOf = [&named](std::string_view id) -> std::optional<std::size_t> {
+            const auto found = named.find(id);
+            return found == named.end() ? std::nullopt : found->second;
+        },
+    };
+    const std::vector<KdeOffer> offers = rankOffers(canonicalType, registry, graph, generation);
+    std::vector<std::string> listing;
+    std::size_t room = maxListingBytes - 1;
+    for (const KdeOffer& offer : offers) {
+        const std::string& path = finder.pathOf(offer.service);
+        const std::size_t cost = listingCost(path, store.entry(path));
+        if (cost > room) {
+            explanation::capReached("maxListingBytes", "the applications after the " +
+                                                           std::to_string(listing.size()) +
+                                                           " listed are left out");
+            break;
+        }
+        room -= cost;
+        if (explanation::wanted()) {
+            explanation::say(
+                std::string(listing.empty() ? "default: " : "listed: ") +
+                registry.services[offer.service].id + ": " + path + " (" +
+                (offer.level == 0 ? "direct" : "inherited, level " + std::to_string(offer.level)) +
+                ", preference " + std::to_string(offer.preference) + " from " + offer.origin +
+                (generation == KServiceGeneration::Five && !offer.allowDefault
+                     ? ", AllowDefault=false"
+                     : "") +
+                "; ties keep the block of " + std::string(blockName(offer.block)) + ")");
+        }
+        listing.push_back(path);
+    }
+    if (explanation::wanted()) {
+        explanation::say("listing: " + std::to_string(listing.size()) + " applications");
+    }
+    return listing;
+}
+
+} // namespace orvane::xdg
