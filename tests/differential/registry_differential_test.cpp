@@ -41,6 +41,7 @@ const RegistryCase cases[] = {
          xdg.writeList(xdg.configHome, "gnome-mimeapps.list",
                        "[Default Applications]\ntext/plain=a.desktop\n");
          environment["XDG_CURRENT_DESKTOP"] = "KDE:GNOME";
+         environment["ORVANE_RULES"] = "gio";
          return textFile(xdg);
      }},
     {"the user's mimeapps.list wins over the system config's desktop-specific list",

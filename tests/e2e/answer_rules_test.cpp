@@ -1,0 +1,101 @@
+#include "tests/support/end_to_end.h"
+#include "tests/support/listing.h"
+#include "tests/support/process.h"
+#include "tests/support/xdg_tree.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace orvane::testing {
+namespace {
+
+// Three editors that each rule set ranks apart: GIO the user's folder first, KDE's registry by
+// desktop-file ID, Plasma 5 by InitialPreference before that.
+class EndToEndAnswerRules : public EndToEndTest {
+  protected:
+    void buildTree() override {
+        user = xdg.addApplication(xdg.dataHome, "z-user.desktop", "User", "text/plain;");
+        system = xdg.addApplication(xdg.systemData, "a-system.desktop", "System", "text/plain;");
+        preferred = xdg.writeDesktopFile(xdg.systemData, "m-preferred.desktop",
+                                         "[Desktop Entry]\nType=Application\nName=Preferred\n"
+                                         "Exec=app %f\nMimeType=text/plain;\n"
+                                         "InitialPreference=9\n");
+        xdg.indexApplications();
+        file = xdg.tree.write("notes.txt", "some notes\n");
+    }
+
+    std::string user;
+    std::string system;
+    std::string preferred;
+    std::string file;
+};
+
+TEST_F(EndToEndAnswerRules, AValueThatNamesNoRulesIsRefusedBeforeAnythingIsRead) {
+    for (const char* value : {"kde", "GIO", "kde5 ", "plasma"}) {
+        environment["ORVANE_RULES"] = value;
+        const RunResult result = orvane({file});
+        EXPECT_EQ(result.exitStatus, 1) << result;
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "ORVANE_RULES is \"" + std::string(value) +
+                                  "\", which names no rules: set it to gio, kde5 or kde6, or leave "
+                                  "it empty to follow the session.\n");
+    }
+}
+
+TEST_F(EndToEndAnswerRules, TheRefusalComesEvenForAFileThatIsNotThere) {
+    environment["ORVANE_RULES"] = "x";
+    const RunResult result = orvane({xdg.tree.path("missing.txt")});
+    EXPECT_EQ(result.exitStatus, 1) << result;
+}
+
+struct Session {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> variables;
+    const char* rules;
+};
+
+TEST_F(EndToEndAnswerRules, TheSessionOrTheVariableChoosesTheRules) {
+    const std::map<std::string, std::string> answers = {
+        {"gio", listing({{user, "User"}, {system, "System"}, {preferred, "Preferred"}})},
+        {"kde5", listing({{preferred, "Preferred"}, {system, "System"}, {user, "User"}})},
+        {"kde6", listing({{system, "System"}, {preferred, "Preferred"}, {user, "User"}})},
+    };
+    const Session sessions[] = {
+        {"no session is GIO's", {}, "gio"},
+        {"a GNOME session is GIO's", {{"XDG_CURRENT_DESKTOP", "GNOME"}}, "gio"},
+        {"KDE as one element of several is KDE's", {{"XDG_CURRENT_DESKTOP", "ubuntu:KDE"}}, "kde6"},
+        {"the name is compared case-sensitively", {{"XDG_CURRENT_DESKTOP", "kde"}}, "gio"},
+        {"KDE_SESSION_VERSION=5 is Plasma 5",
+         {{"XDG_CURRENT_DESKTOP", "KDE"}, {"KDE_SESSION_VERSION", "5"}},
+         "kde5"},
+        {"another KDE_SESSION_VERSION is Plasma 6",
+         {{"XDG_CURRENT_DESKTOP", "KDE"}, {"KDE_SESSION_VERSION", "6"}},
+         "kde6"},
+        {"ORVANE_RULES=gio wins over a KDE session",
+         {{"XDG_CURRENT_DESKTOP", "KDE"}, {"ORVANE_RULES", "gio"}},
+         "gio"},
+        {"ORVANE_RULES=kde5 wins over a GNOME session",
+         {{"XDG_CURRENT_DESKTOP", "GNOME"}, {"ORVANE_RULES", "kde5"}},
+         "kde5"},
+        {"ORVANE_RULES=kde6 needs no session", {{"ORVANE_RULES", "kde6"}}, "kde6"},
+        {"an empty ORVANE_RULES follows the session",
+         {{"XDG_CURRENT_DESKTOP", "KDE"}, {"KDE_SESSION_VERSION", "5"}, {"ORVANE_RULES", ""}},
+         "kde5"},
+    };
+    const Environment ground = environment;
+    for (const Session& session : sessions) {
+        environment = ground;
+        for (const auto& [name, value] : session.variables) {
+            environment[name] = value;
+        }
+        const RunResult result = orvane({file});
+        EXPECT_EQ(result.exitStatus, 0) << session.name << "\n" << result;
+        EXPECT_EQ(result.out, answers.at(session.rules)) << session.name;
+    }
+}
+
+} // namespace
+} // namespace orvane::testing
