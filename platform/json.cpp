@@ -168,13 +168,22 @@ bool plainKey(std::string_view key) {
 // A failure to write the value: its detail is where the value stands, as jq's path to it
 // (".[0].path"), then what it holds. Each enclosing list and dictionary puts its step in front
 // as the failure passes out through it.
-Error failure(std::string description, const std::string& held = {}) {
-    return Error{std::move(description), held.empty() ? std::string() : ": " + held};
+// The pieces are appended one to another, as GCC 12's -Wrestrict mistakes a literal put in
+// front of a string for an overlapping copy.
+Error failure(std::string description, std::string_view what = {}, std::string_view held = {}) {
+    std::string detail;
+    if (!held.empty()) {
+        detail.append(": ").append(what).append(held);
+    }
+    return Error{std::move(description), std::move(detail)};
 }
 
-Error within(Error error, std::string step) {
-    error.detail = std::move(step) + error.detail;
-    return error;
+// `step` opens with `open` and closes with `close`: "[" 2 "]", "." "path" "".
+Error within(const Error& error, std::string_view open, std::string_view step,
+             std::string_view close) {
+    std::string detail;
+    detail.append(open).append(step).append(close).append(error.detail);
+    return Error{error.description, std::move(detail)};
 }
 
 // The values written here come from the program itself, a few levels deep at most, so the
@@ -186,7 +195,7 @@ template <typename Out> Result<Out> append(Out out, const Value& value) {
     case Value::Kind::Text: {
         const std::string& text = *value.text();
         if (checks && !isValidUtf8(text)) {
-            return failure("text is not valid UTF-8", quotedForPeople(text));
+            return failure("text is not valid UTF-8", {}, quotedForPeople(text));
         }
         appendString(out, text);
         return out;
@@ -215,7 +224,7 @@ template <typename Out> Result<Out> append(Out out, const Value& value) {
             }
             Result<Out> after = append(out, element);
             if (!after) {
-                return within(after.error(), "[" + std::to_string(index) + "]");
+                return within(after.error(), "[", std::to_string(index), "]");
             }
             ++index;
             out = *after;
@@ -232,15 +241,15 @@ template <typename Out> Result<Out> append(Out out, const Value& value) {
             }
             first = false;
             if (checks && !isValidUtf8(member.key)) {
-                return failure("key is not valid UTF-8", "the key " + quotedForPeople(member.key));
+                return failure("key is not valid UTF-8", "the key ", quotedForPeople(member.key));
             }
             appendString(out, member.key);
             out += ':';
             Result<Out> after = append(out, member.value);
             if (!after) {
-                return within(after.error(), plainKey(member.key)
-                                                 ? "." + member.key
-                                                 : "[" + quotedForPeople(member.key) + "]");
+                return plainKey(member.key)
+                           ? within(after.error(), ".", member.key, "")
+                           : within(after.error(), "[", quotedForPeople(member.key), "]");
             }
             out = *after;
         }
@@ -262,11 +271,10 @@ std::size_t jsonStringSize(std::string_view text) {
 Result<std::string> writeJson(const Value& value) {
     const Result<Length> length = append(Length{}, value);
     if (!length) {
-        Error error = length.error();
         // The path from the top, which jq begins with a '.' unless a key's own '.' begins it.
-        const bool dotted = !error.detail.empty() && error.detail.front() == '.';
-        error.detail = "in " + std::string(dotted ? "" : ".") + error.detail;
-        return error;
+        const std::string& detail = length.error().detail;
+        const bool dotted = !detail.empty() && detail.front() == '.';
+        return within(length.error(), "in ", dotted ? "" : ".", "");
     }
     std::string out;
     // One byte more, for the caller that ends the text with a newline.
