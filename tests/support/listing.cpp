@@ -54,4 +54,17 @@ bool isListing(const std::string& out) {
     return true;
 }
 
+std::optional<std::vector<Listed>> readListing(const std::string& out) {
+    if (!isListing(out)) {
+        return std::nullopt;
+    }
+    const std::optional<JsonValue> value =
+        parseJson(std::string_view(out).substr(0, out.size() - 1));
+    std::vector<Listed> applications;
+    for (const JsonValue& entry : value->elements) {
+        applications.push_back({entry.members[0].value.text, entry.members[1].value.text});
+    }
+    return applications;
+}
+
 } // namespace orvane::testing

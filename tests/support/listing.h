@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,5 +19,8 @@ std::string listing(const std::vector<Listed>& applications);
 // with a text "path" and "name" and a boolean "isDefault", true for the first only. Read with
 // the tests' own JSON reader.
 bool isListing(const std::string& out);
+
+// The applications of one line that isListing accepts; nothing for any other text.
+std::optional<std::vector<Listed>> readListing(const std::string& out);
 
 } // namespace orvane::testing
