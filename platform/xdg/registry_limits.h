@@ -6,14 +6,17 @@
 // one, the input is hostile or broken, and the work stops there instead of growing with it.
 namespace orvane::xdg {
 
-// A desktop file is a few kilobytes; anything far larger is not one, and is not read.
+// The size of a desktop file that is read: one is a few kilobytes, and anything far larger
+// is not one.
 inline constexpr std::size_t maxDesktopFileSize = std::size_t{1} << 20U;
-// mimeapps.list is a few kilobytes, mimeinfo.cache a few hundred.
+// The size of an association list or cache that is read (mimeapps.list, defaults.list,
+// mimeinfo.cache): mimeapps.list is a few kilobytes, mimeinfo.cache a few hundred kilobytes.
 inline constexpr std::size_t maxListSize = std::size_t{4} << 20U;
-// locale.alias is a few kilobytes.
+// The size of locale.alias that is read: it is a few kilobytes.
 inline constexpr std::size_t maxLocaleAliasSize = std::size_t{256} << 10U;
 
-// Real application trees are one or two levels deep; the cap also ends a chain of links.
+// The depth of folders a walk goes below an applications folder: real application trees are
+// one or two levels deep; the cap also ends a chain of links.
 inline constexpr std::size_t maxDirectoryDepth = 8;
 // Folder entries looked at over all the walks of one query (freshness of the caches, and the
 // folders read without one): a real system has a few thousand, a registry of 20,000
@@ -37,8 +40,9 @@ inline constexpr std::size_t maxDesktopBytesPerQuery = std::size_t{64} << 20U;
 // 20 microseconds, and each application kept about 1.5 KiB up to the listing's output, so
 // the query stays within half a second and 40 MiB.
 inline constexpr std::size_t maxDesktopFilesPerQuery = 25000;
-// Of those, the most that the walks of folders without a cache may read: the rest is kept for
-// the applications that the lists and caches name, so that a huge or hostile folder (a link to
+// Desktop files the walks of folders without a cache may list and read, of those: the rest is
+// kept for the applications that the lists and caches name, so that a huge or hostile folder (a
+// link to
 // /) cannot crowd out the system's own applications.
 inline constexpr std::size_t maxWalkedDesktopFiles = 24000;
 // Bytes of text that the entries of the desktop files read in one query may hold at once, their
@@ -71,23 +75,48 @@ inline constexpr std::size_t maxIdLookupsBeforeListing = 1000;
 // The IDs past either are left out.
 inline constexpr std::size_t maxListedIds = 40000;
 inline constexpr std::size_t maxListedIdBytes = std::size_t{2} << 20U;
-// Of those, what one list or cache may keep: no more than a query can read desktop files for,
-// so that a file made to name a million IDs leaves the rest to the other files.
+// IDs, and bytes of them, that one list or cache may keep, of those: no more than a query can
+// read desktop files for, so that a file made to name a million IDs leaves the rest to the
+// other files.
 inline constexpr std::size_t maxListedIdsPerFile = maxDesktopFilesPerQuery;
 inline constexpr std::size_t maxListedIdBytesPerFile = std::size_t{2} << 20U;
 
-// A locale variable names a handful of languages; each gives at most eight variants.
+// Languages of the locale list that are taken (LANGUAGE's ':'-separated names): a locale
+// variable names a handful, and each gives at most eight variants.
 inline constexpr std::size_t maxLanguages = 32;
-// locale.alias may map a name to another; GLib's unalias_lang follows at most this many steps.
+// Steps through locale.alias from one name, which it may map to another: GLib's unalias_lang
+// follows at most this many.
 inline constexpr std::size_t maxAliasSteps = 31;
 
-// Real types have a handful of ancestors; the cap bounds a database that claims thousands.
+// Types searched for one file, the type and its ancestors: real types have a handful of
+// ancestors; the cap bounds a database that claims thousands.
 inline constexpr std::size_t maxTypes = 64;
 
-// Within all of these, what one query holds at its largest, in MiB: the MIME databases mapped
-// (16), desktop-entry text (8), IDs found nowhere (4), the listing and its JSON (4 each), the
-// IDs of the lists and caches (2 × 2, and some 10 for their 80,000 entries), the walks' IDs (4,
-// and 1.5 for their entries), one list read (4), and the program itself (2): about 60 MiB, under
-// the 64 MiB a query is said to need.
+// The address space one query is said to need at most (README, "Limits" and "Exit statuses";
+// tests/e2e/memory_test.cpp sweeps a limit on the process up to it).
+inline constexpr std::size_t promisedQueryMemory = std::size_t{64} << 20U;
+// The MIME databases mapped at once: mime/limits.h's maxTotalCacheSize, which the backend
+// holds to this (process_registry.cpp), as desktop/, which includes this header, may not see
+// MIME's limits.
+inline constexpr std::size_t mappedMimeBytes = std::size_t{16} << 20U;
+// The bytes each ID that the lists and caches keep costs besides its own: its string and its
+// places in the sets and maps that hold it.
+inline constexpr std::size_t listedIdOverhead = 130;
+// The bytes each desktop file that a walk lists costs besides its ID: the two strings of its
+// entry.
+inline constexpr std::size_t walkedFileOverhead = 64;
+// The program itself, its code, data and stack, as mapped.
+inline constexpr std::size_t programBytes = std::size_t{2} << 20U;
+
+// What one query holds at its largest within all of these: the MIME databases mapped, the
+// desktop-entry text, the IDs found nowhere, the listing and its JSON, the IDs of the lists and
+// of the caches with their entries, the walks' IDs with their entries, one list read, and the
+// program. About 61 MiB.
+inline constexpr std::size_t largestQueryMemory =
+    mappedMimeBytes + maxHeldDesktopBytes + maxRememberedAbsentIdBytes + 2 * maxListingBytes +
+    2 * (maxListedIdBytes + maxListedIds * listedIdOverhead) + maxWalkedIdBytes +
+    maxWalkedDesktopFiles * walkedFileOverhead + maxListSize + programBytes;
+static_assert(largestQueryMemory <= promisedQueryMemory,
+              "the caps together let one query hold more than the memory it is said to need");
 
 } // namespace orvane::xdg
