@@ -144,9 +144,13 @@ bool DesktopFileStore::programsFound(const std::string& path) {
     if (read == nullptr) {
         return false;
     }
-    DesktopEntry asApplication = *read;
+    // Only what the judgement reads, not the names and lists the entry holds.
+    DesktopEntry asApplication;
+    asApplication.startsWithDesktopEntry = true;
     asApplication.isApplication = true;
-    asApplication.hidden = false;
+    asApplication.tryExec = read->tryExec;
+    asApplication.exec = read->exec;
+    asApplication.workingDirectory = read->workingDirectory;
     const Judgement judged = judgeEntry(
         asApplication, [this](std::string_view program, std::optional<std::string_view> directory) {
             return programFound(program, directory);

@@ -72,33 +72,59 @@ ParentMap parentsOfClosure(const std::vector<std::string>& closure, const KdeTyp
     return parents;
 }
 
-// Whether `ancestor` is `type` or one of its ancestors within the closure.
-bool inherits(const std::string& type, std::string_view ancestor, const ParentMap& parents) {
-    std::vector<std::string_view> pending{type};
-    platform::NameSet seen{type};
-    while (!pending.empty()) {
-        const std::string_view next = pending.back();
-        pending.pop_back();
-        if (next == ancestor) {
-            return true;
-        }
-        const auto found = parents.find(next);
-        if (found == parents.end()) {
-            continue;
-        }
-        for (const std::string& parent : found->second) {
-            if (seen.insert(parent).second) {
-                pending.emplace_back(parent);
+// Each type of the closure with itself and every ancestor of it within the closure.
+platform::NameMap<platform::NameSet> ancestorsOfClosure(const std::vector<std::string>& closure,
+                                                        const ParentMap& parents) {
+    platform::NameMap<platform::NameSet> ancestors;
+    for (const std::string& type : closure) {
+        platform::NameSet seen{type};
+        std::vector<std::string_view> pending{type};
+        while (!pending.empty()) {
+            const std::string_view next = pending.back();
+            pending.pop_back();
+            const auto found = parents.find(next);
+            if (found == parents.end()) {
+                continue;
+            }
+            for (const std::string& parent : found->second) {
+                if (seen.insert(parent).second) {
+                    pending.emplace_back(parent);
+                }
             }
         }
+        ancestors.emplace(type, std::move(seen));
     }
-    return false;
+    return ancestors;
+}
+
+// The canonical type of each name of the closure's types, as files may write them: a name not
+// here names no type of the closure, nor an ancestor of one.
+using Names = platform::NameMap<std::string>;
+
+Names namesOfClosure(const std::vector<std::string>& closure, const KdeTypeGraph& graph) {
+    Names names;
+    for (const std::string& type : closure) {
+        names.emplace(type, type);
+    }
+    const std::vector<std::vector<std::string>> aliases = graph.aliases(closure);
+    for (std::size_t i = 0; i < aliases.size() && i < closure.size(); ++i) {
+        for (const std::string& alias : aliases[i]) {
+            names.try_emplace(alias, closure[i]);
+        }
+    }
+    return names;
+}
+
+const std::string* canonicalIn(const Names& names, std::string_view written) {
+    const auto found = names.find(written);
+    return found == names.end() ? nullptr : &found->second;
 }
 
 // Each service's offers of its own, in order of desktop-file ID: a type is passed over where
 // the service also names another type it derives from.
-void addDesktopFileOffers(OfferTable& table, const KdeRegistry& registry, const KdeTypeGraph& graph,
-                          const ParentMap& parents, KServiceGeneration generation) {
+void addDesktopFileOffers(OfferTable& table, const KdeRegistry& registry, const Names& names,
+                          const platform::NameMap<platform::NameSet>& ancestors,
+                          KServiceGeneration generation) {
     std::vector<std::size_t> order(registry.services.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::sort(order.begin(), order.end(), [&registry](std::size_t a, std::size_t b) {
@@ -110,20 +136,23 @@ void addDesktopFileOffers(OfferTable& table, const KdeRegistry& registry, const 
         if (!service.shown) {
             continue;
         }
-        for (const ServiceTypeClaim& claim : service.claims) {
-            const std::optional<std::string> type = graph.canonical(claim.type);
-            TypeOffers* list = type ? table.find(*type) : nullptr;
+        const std::vector<ServiceTypeClaim>& claims = service.claims;
+        std::vector<const std::string*> types(claims.size());
+        for (std::size_t i = 0; i < claims.size(); ++i) {
+            types[i] = canonicalIn(names, claims[i].type);
+        }
+        for (std::size_t i = 0; i < claims.size(); ++i) {
+            TypeOffers* list = types[i] != nullptr ? table.find(*types[i]) : nullptr;
             if (list == nullptr) {
                 continue;
             }
-            const bool derived =
-                std::any_of(service.claims.begin(), service.claims.end(), [&](const auto& other) {
-                    if (other.type == claim.type) {
-                        return false;
-                    }
-                    const std::optional<std::string> base = graph.canonical(other.type);
-                    return base && *base != *type && inherits(*type, *base, parents);
-                });
+            const ServiceTypeClaim& claim = claims[i];
+            const platform::NameSet& bases = ancestors.find(*types[i])->second;
+            bool derived = false;
+            for (std::size_t j = 0; j < claims.size() && !derived; ++j) {
+                derived = types[j] != nullptr && claims[j].type != claim.type &&
+                          *types[j] != *types[i] && bases.contains(*types[j]);
+            }
             if (derived) {
                 continue;
             }
@@ -132,7 +161,7 @@ void addDesktopFileOffers(OfferTable& table, const KdeRegistry& registry, const 
                                             .allowDefault = !five || service.allowDefault,
                                             .preference = five ? claim.preference : 1,
                                             .block = OfferBlock::DesktopFile,
-                                            .origin = "its MimeType"});
+                                            .origin = registry.describe ? "its MimeType" : ""});
         }
     }
 }
@@ -149,12 +178,12 @@ std::vector<const Association*> byKey(const std::vector<Association>& lines) {
     return sorted;
 }
 
-void addListed(OfferTable& table, const KdeRegistry& registry, const KdeTypeGraph& graph,
+void addListed(OfferTable& table, const KdeRegistry& registry, const Names& names,
                const KdeListFile& file, const std::vector<Association>& lines,
                std::string_view group, int base, KServiceGeneration generation) {
     for (const Association* line : byKey(lines)) {
-        const std::optional<std::string> type = graph.canonical(line->type);
-        TypeOffers* list = type ? table.find(*type) : nullptr;
+        const std::string* type = canonicalIn(names, line->type);
+        TypeOffers* list = type != nullptr ? table.find(*type) : nullptr;
         if (list == nullptr) {
             continue;
         }
@@ -171,8 +200,10 @@ void addListed(OfferTable& table, const KdeRegistry& registry, const KdeTypeGrap
                                             .allowDefault = allowDefault,
                                             .preference = preference,
                                             .block = OfferBlock::List,
-                                            .origin = file.path + ", [" + std::string(group) +
-                                                      "] " + line->type});
+                                            .origin = registry.describe
+                                                          ? file.path + ", [" + std::string(group) +
+                                                                "] " + line->type
+                                                          : std::string()});
             --preference;
         }
     }
@@ -201,7 +232,7 @@ void removeListed(OfferTable& table, const KdeRegistry& registry,
 }
 
 // Each list, lowest priority first, weighs 50 more than the one before it.
-void applyLists(OfferTable& table, const KdeRegistry& registry, const KdeTypeGraph& graph,
+void applyLists(OfferTable& table, const KdeRegistry& registry, const Names& names,
                 const std::vector<std::string>& closure, KServiceGeneration generation) {
     constexpr int firstBase = 1000;
     constexpr int step = 50;
@@ -211,14 +242,14 @@ void applyLists(OfferTable& table, const KdeRegistry& registry, const KdeTypeGra
     for (const KdeListFile& file : registry.lists) {
         const MimeAppsList& groups = file.groups;
         if (!file.desktopSpecific) {
-            addListed(table, registry, graph, file, groups.added, "Added Associations", base,
+            addListed(table, registry, names, file, groups.added, "Added Associations", base,
                       generation);
             removeListed(table, registry, closure, groups.removed);
-            addListed(table, registry, graph, file, groups.addedKde,
+            addListed(table, registry, names, file, groups.addedKde,
                       "Added KDE Service Associations", base, generation);
             removeListed(table, registry, closure, groups.removedKde);
         }
-        addListed(table, registry, graph, file, groups.defaults, "Default Applications",
+        addListed(table, registry, names, file, groups.defaults, "Default Applications",
                   base + defaultsBonus, generation);
         base += step;
     }
@@ -228,7 +259,7 @@ void applyLists(OfferTable& table, const KdeRegistry& registry, const KdeTypeGra
 // the child. Under Plasma 5 every offer a type inherits takes one level, one past the depth at
 // which the type is reached; under Plasma 6 one past the level it had in the parent.
 void inheritOffers(OfferTable& table, std::string_view type, const ParentMap& parents,
-                   KServiceGeneration generation) {
+                   KServiceGeneration generation, bool describe) {
     struct Frame {
         std::string type;
         int level = 0;
@@ -265,16 +296,19 @@ void inheritOffers(OfferTable& table, std::string_view type, const ParentMap& pa
         if (child == nullptr || from == nullptr || child == from) {
             continue;
         }
-        const std::vector<KdeOffer> offered = from->offers;
-        for (const KdeOffer& offer : offered) {
+        for (std::size_t i = 0; i < from->offers.size(); ++i) {
+            const KdeOffer& offer = from->offers[i];
             if (child->removed.contains(offer.service)) {
                 continue;
             }
-            KdeOffer inherited = offer;
-            inherited.level =
-                generation == KServiceGeneration::Five ? frame.level + 1 : offer.level + 1;
-            inherited.block = OfferBlock::Inherited;
-            inherited.origin = "inherited from " + parent + " (" + offer.origin + ")";
+            KdeOffer inherited{
+                .service = offer.service,
+                .level = generation == KServiceGeneration::Five ? frame.level + 1 : offer.level + 1,
+                .allowDefault = offer.allowDefault,
+                .preference = offer.preference,
+                .block = OfferBlock::Inherited,
+                .origin = describe ? "inherited from " + parent + " (" + offer.origin + ")"
+                                   : std::string()};
             OfferTable::add(*child, std::move(inherited));
         }
     }
@@ -311,10 +345,11 @@ std::vector<KdeOffer> rankOffers(std::string_view type, const KdeRegistry& regis
                                  const KdeTypeGraph& graph, KServiceGeneration generation) {
     const std::vector<std::string> closure = kdeTypeClosure(type, graph);
     const ParentMap parents = parentsOfClosure(closure, graph);
+    const Names names = namesOfClosure(closure, graph);
     OfferTable table(closure);
-    addDesktopFileOffers(table, registry, graph, parents, generation);
-    applyLists(table, registry, graph, closure, generation);
-    inheritOffers(table, type, parents, generation);
+    addDesktopFileOffers(table, registry, names, ancestorsOfClosure(closure, parents), generation);
+    applyLists(table, registry, names, closure, generation);
+    inheritOffers(table, type, parents, generation, registry.describe);
 
     std::vector<KdeOffer> offers = std::move(table.find(type)->offers);
     const bool five = generation == KServiceGeneration::Five;

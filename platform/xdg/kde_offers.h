@@ -35,8 +35,8 @@ struct KdeListFile {
 
 // The MIME database as KDE's rules ask it.
 struct KdeTypeGraph {
-    // The canonical name of a type as written; nothing where the database does not know it.
-    std::function<std::optional<std::string>(std::string_view)> canonical;
+    // Every alias of each of the (canonical) types, one list per type.
+    std::function<std::vector<std::vector<std::string>>(const std::vector<std::string>&)> aliases;
     // The direct parents of a canonical type, with the fallback parent where it has none.
     std::function<std::vector<std::string>(const std::string&)> parents;
 };
@@ -57,7 +57,8 @@ struct KdeOffer {
     bool allowDefault = true;
     int preference = 1;
     OfferBlock block = OfferBlock::DesktopFile;
-    // Where the preference came from: the desktop file, a list's line, or the parent type.
+    // Where the preference came from: the desktop file, a list's line, or the parent type;
+    // only where the registry asks for it to be described.
     std::string origin;
 };
 
@@ -66,6 +67,8 @@ struct KdeOffer {
 struct KdeRegistry {
     std::vector<KdeService> services;
     std::vector<KdeListFile> lists;
+    // Whether each offer's origin is told, as the account of a query wants it.
+    bool describe = false;
     std::function<std::optional<std::size_t>(std::string_view id)> serviceOf;
 };
 

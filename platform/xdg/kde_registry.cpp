@@ -11,6 +11,7 @@
 #include "platform/xdg/registry_limits.h"
 
 #include <algorithm>
+#include <bitset>
 #include <climits>
 #include <cstdlib>
 #include <sys/stat.h>
@@ -45,9 +46,9 @@ bool belowLinkedFolder(const std::string& folder, const std::string& path) {
 class ServiceFinder {
   public:
     ServiceFinder(const std::vector<RegistryDir>& dirs, DesktopFileStore& store,
-                  const Environment& environment)
-        : dirs_(dirs), store_(store), environment_(environment),
-          generation_(generationOf(environment.rules.rules)),
+                  const Environment& environment, const platform::NameSet& wanted)
+        : dirs_(dirs), store_(store), environment_(environment), wanted_(wanted),
+          lengths_(lengthsOf(wanted)), generation_(generationOf(environment.rules.rules)),
           exists_([&store](const std::string& path) { return store.exists(path); }) {}
 
     // The service of the ID: its file in the first folder where one is valid. A Hidden file
@@ -142,7 +143,13 @@ class ServiceFinder {
                 }
                 continue;
             }
-            std::vector<ServiceTypeClaim> claims = serviceTypeClaims(keys, generation_);
+            // Only the names of the types searched count, and "Application", which every
+            // service listed must name under Plasma 5.
+            std::vector<ServiceTypeClaim> claims =
+                serviceTypeClaims(keys, generation_, [this](std::string_view type) {
+                    return type.size() < lengths_.size() && lengths_.test(type.size()) &&
+                           (type == "Application" || wanted_.contains(type));
+                });
             const bool application =
                 std::any_of(claims.begin(), claims.end(), [](const ServiceTypeClaim& claim) {
                     return claim.type == "Application";
@@ -163,6 +170,21 @@ class ServiceFinder {
     const std::vector<RegistryDir>& dirs_;
     DesktopFileStore& store_;
     const Environment& environment_;
+    const platform::NameSet& wanted_;
+    // The lengths of the names wanted and of "Application": most of the types a long MimeType
+    // line names are ruled out by their length before they are hashed.
+    static constexpr std::size_t longestLength = 256;
+    std::bitset<longestLength> lengths_;
+    static std::bitset<longestLength> lengthsOf(const platform::NameSet& names) {
+        std::bitset<longestLength> lengths;
+        lengths.set(std::string_view("Application").size());
+        for (const std::string& name : names) {
+            if (name.size() < longestLength) {
+                lengths.set(name.size());
+            }
+        }
+        return lengths;
+    }
     KServiceGeneration generation_;
     ExistsAt exists_;
     platform::NameMap<std::optional<std::size_t>> byId_;
@@ -258,15 +280,16 @@ std::vector<std::string> kdeApplicationsForType(std::string_view type,
                                                 DesktopFileStore& store) {
     const KServiceGeneration generation = generationOf(environment.rules.rules);
     const std::string canonicalType = database.unalias(type);
-    const KdeTypeGraph graph{
-        .canonical = [&database](std::string_view written) -> std::optional<std::string> {
-            if (written.empty()) {
-                return std::nullopt;
-            }
-            return database.unalias(written);
-        },
+    // The parents of each type, asked of the database once.
+    platform::NameMap<std::vector<std::string>> asked;
+    KdeTypeGraph graph{
+        .aliases = [&database](
+                       const std::vector<std::string>& types) { return database.aliasesOf(types); },
         .parents =
-            [&database](const std::string& of) {
+            [&database, &asked](const std::string& of) {
+                if (const auto known = asked.find(of); known != asked.end()) {
+                    return known->second;
+                }
                 std::vector<std::string> parents;
                 for (std::string& parent : database.parentsOf(of)) {
                     std::string canonical = database.unalias(parent);
@@ -279,7 +302,7 @@ std::vector<std::string> kdeApplicationsForType(std::string_view type,
                         parents.push_back(std::move(*fallback));
                     }
                 }
-                return parents;
+                return asked.emplace(of, std::move(parents)).first->second;
             },
     };
     // 1. The type and its ancestors, with the fallback parents.
@@ -292,9 +315,19 @@ std::vector<std::string> kdeApplicationsForType(std::string_view type,
         }
         explanation::say("types searched: " + chain);
     }
+    // Every name of the types as files may write them.
+    const std::vector<std::vector<std::string>> aliases = database.aliasesOf(closure);
+    platform::NameSet wanted(closure.begin(), closure.end());
+    for (const std::vector<std::string>& names : aliases) {
+        wanted.insert(names.begin(), names.end());
+    }
+    for (const std::string& each : closure) {
+        wanted.insert(platform::asciiLowercase(each));
+    }
     // 2. The candidates: every ID a folder's cache, or its desktop files, gives those types.
-    const std::vector<RegistryDir> dirs = readRegistryDirs(environment, database, closure, store);
-    ServiceFinder finder(dirs, store, environment);
+    const std::vector<RegistryDir> dirs =
+        readRegistryDirs(environment, database, closure, store, &wanted);
+    ServiceFinder finder(dirs, store, environment, wanted);
     for (const RegistryDir& dir : dirs) {
         if (!dir.holdsApplications) {
             continue;
@@ -307,16 +340,7 @@ std::vector<std::string> kdeApplicationsForType(std::string_view type,
             }
         }
     }
-    // 3. The lists, with every name of the types as they may be written.
-    platform::NameSet wanted(closure.begin(), closure.end());
-    for (std::vector<std::string>& aliases : database.aliasesOf(closure)) {
-        for (std::string& alias : aliases) {
-            wanted.insert(std::move(alias));
-        }
-    }
-    for (const std::string& each : closure) {
-        wanted.insert(platform::asciiLowercase(each));
-    }
+    // 3. The lists.
     std::vector<KdeListFile> lists = readLists(environment, wanted);
     platform::NameMap<std::optional<std::size_t>> named;
     for (const KdeListFile& file : lists) {
@@ -336,10 +360,15 @@ std::vector<std::string> kdeApplicationsForType(std::string_view type,
     const KdeRegistry registry{
         .services = finder.services(),
         .lists = std::move(lists),
+        .describe = explanation::wanted(),
         .serviceOf = [&named](std::string_view id) -> std::optional<std::size_t> {
             const auto found = named.find(id);
             return found == named.end() ? std::nullopt : found->second;
         },
+    };
+    // The aliases of the types searched are known already.
+    graph.aliases = [&](const std::vector<std::string>& types) {
+        return types == closure ? aliases : database.aliasesOf(types);
     };
     const std::vector<KdeOffer> offers = rankOffers(canonicalType, registry, graph, generation);
     std::vector<std::string> listing;

@@ -254,14 +254,18 @@ void IdList::merge(std::vector<std::string> items, const IdList& blocked) {
 std::vector<RegistryDir> readRegistryDirs(const Environment& environment,
                                           const MimeDatabase& database,
                                           const std::vector<std::string>& types,
-                                          DesktopFileStore& store) {
+                                          DesktopFileStore& store, const platform::NameSet* names) {
     // The types asked about and every alias of them, as the files may write them.
-    platform::NameSet wanted(types.begin(), types.end());
-    for (std::vector<std::string>& aliases : database.aliasesOf(types)) {
-        for (std::string& alias : aliases) {
-            wanted.insert(std::move(alias));
+    platform::NameSet named;
+    if (names == nullptr) {
+        named.insert(types.begin(), types.end());
+        for (std::vector<std::string>& aliases : database.aliasesOf(types)) {
+            for (std::string& alias : aliases) {
+                named.insert(std::move(alias));
+            }
         }
     }
+    const platform::NameSet& wanted = names == nullptr ? named : *names;
     WalkBudget walks = queryWalkBudget();
     IdBudget listIds{maxListedIds, maxListedIdBytes};
     IdBudget cacheIds{maxListedIds, maxListedIdBytes};

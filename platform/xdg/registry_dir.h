@@ -65,10 +65,12 @@ struct RegistryDir {
 
 // Reads the directories in precedence order: the config directories, then each data
 // directory's applications/, for the MIME types in `types` (unaliased). A folder read without
-// its cache leaves what it read of its desktop files in `store`.
+// its cache leaves what it read of its desktop files in `store`. `names`, where the caller has
+// them, are every name of those types as files may write them (the types and their aliases).
 std::vector<RegistryDir> readRegistryDirs(const Environment& environment,
                                           const MimeDatabase& database,
                                           const std::vector<std::string>& types,
-                                          DesktopFileStore& store);
+                                          DesktopFileStore& store,
+                                          const platform::NameSet* names = nullptr);
 
 } // namespace orvane::xdg

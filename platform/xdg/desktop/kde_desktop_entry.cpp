@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <iterator>
 #include <limits>
 
 namespace orvane::xdg {
@@ -157,6 +158,11 @@ bool kconfigBoolean(const std::optional<std::string>& raw, bool fallback) {
 }
 
 std::optional<int> qtInteger(std::string_view text) {
+    // Nearly every element asked about is a type, which its first byte rules out.
+    if (text.empty() || (!isBlank(text.front()) && text.front() != '+' && text.front() != '-' &&
+                         (text.front() < '0' || text.front() > '9'))) {
+        return std::nullopt;
+    }
     text = trimmed(text);
     if (text.starts_with('+')) {
         text.remove_prefix(1);
@@ -172,38 +178,88 @@ std::optional<int> qtInteger(std::string_view text) {
     return value;
 }
 
+namespace {
+
+// The Type as KDE's configuration reads it; nearly every line holds no escape, and is its own
+// value.
+std::string typeOf(const KdeEntryKeys& keys) {
+    if (!keys.type) {
+        return {};
+    }
+    if (keys.type->find('\\') == std::string::npos) {
+        return std::string(trimmed(*keys.type));
+    }
+    return configValue(*keys.type);
+}
+
+} // namespace
+
 bool isServiceType(const KdeEntryKeys& keys) {
-    const std::string type = keys.type ? configValue(*keys.type) : std::string();
+    const std::string type = typeOf(keys);
     return type.empty() || type == "Application" || type == "Service";
 }
 
 bool isApplicationType(const KdeEntryKeys& keys) {
-    const std::string type = keys.type ? configValue(*keys.type) : std::string();
+    const std::string type = typeOf(keys);
     return type.empty() || type == "Application";
 }
 
 std::vector<ServiceTypeClaim> serviceTypeClaims(const KdeEntryKeys& keys,
-                                                KServiceGeneration generation) {
+                                                KServiceGeneration generation,
+                                                const std::function<bool(std::string_view)>& keep) {
+    const bool five = generation == KServiceGeneration::Five;
+    struct Line {
+        const std::optional<std::string>* raw;
+        char separator;
+    };
+    const std::array<Line, 3> lines = {Line{five ? &keys.serviceTypes : nullptr, ','},
+                                       Line{five ? &keys.kdeServiceTypes : nullptr, ','},
+                                       Line{&keys.mimeType, ';'}};
+    // The elements as views: into the lines where they hold no escape, as nearly all do, else
+    // into decoded copies.
+    const bool escaped = std::any_of(lines.begin(), lines.end(), [](const Line& line) {
+        return line.raw != nullptr && *line.raw && (*line.raw)->find('\\') != std::string::npos;
+    });
+    std::vector<std::string> decoded;
+    std::vector<std::string_view> listed;
+    for (const Line& line : lines) {
+        if (line.raw == nullptr || !*line.raw) {
+            continue;
+        }
+        if (escaped) {
+            const std::string value = configValue(**line.raw);
+            std::vector<std::string> elements =
+                line.separator == ';' ? xdgList(value) : configList(value);
+            decoded.insert(decoded.end(), std::make_move_iterator(elements.begin()),
+                           std::make_move_iterator(elements.end()));
+            continue;
+        }
+        std::string_view value = trimmed(**line.raw);
+        if (value.empty()) {
+            continue;
+        }
+        for (std::size_t end = value.find(line.separator); end != std::string_view::npos;
+             end = value.find(line.separator)) {
+            listed.push_back(value.substr(0, end));
+            value.remove_prefix(end + 1);
+        }
+        // The Desktop Entry lists drop an empty last element; KDE's own lists keep it.
+        if (!value.empty() || line.separator == ',') {
+            listed.push_back(value);
+        }
+    }
+    listed.insert(listed.end(), decoded.begin(), decoded.end());
     std::vector<ServiceTypeClaim> claims;
-    const std::vector<std::string> mimeTypes =
-        keys.mimeType ? xdgList(configValue(*keys.mimeType)) : std::vector<std::string>();
-    if (generation == KServiceGeneration::Six) {
-        for (const std::string& type : mimeTypes) {
-            claims.push_back(ServiceTypeClaim{type, 1});
+    if (!five) {
+        for (const std::string_view type : listed) {
+            if (keep(type)) {
+                claims.push_back(ServiceTypeClaim{std::string(type), 1});
+            }
         }
         return claims;
     }
-    std::vector<std::string> listed;
-    for (const std::optional<std::string>* key : {&keys.serviceTypes, &keys.kdeServiceTypes}) {
-        if (*key) {
-            for (std::string& type : configList(configValue(**key))) {
-                listed.push_back(std::move(type));
-            }
-        }
-    }
-    listed.insert(listed.end(), mimeTypes.begin(), mimeTypes.end());
-    if (isApplicationType(keys) &&
-        std::find(listed.begin(), listed.end(), "Application") == listed.end()) {
+    const bool application = isApplicationType(keys);
+    if (application && std::find(listed.begin(), listed.end(), "Application") == listed.end()) {
         listed.emplace_back("Application");
     }
     const int initial =
@@ -213,15 +269,16 @@ std::vector<ServiceTypeClaim> serviceTypeClaims(const KdeEntryKeys& keys,
             continue;
         }
         int preference = initial;
+        const std::string_view type = listed[i];
         if (i + 1 < listed.size()) {
             if (const std::optional<int> number = qtInteger(listed[i + 1])) {
                 preference = *number;
-                claims.push_back(ServiceTypeClaim{listed[i], preference});
                 ++i;
-                continue;
             }
         }
-        claims.push_back(ServiceTypeClaim{listed[i], preference});
+        if (keep(type)) {
+            claims.push_back(ServiceTypeClaim{std::string(type), preference});
+        }
     }
     return claims;
 }

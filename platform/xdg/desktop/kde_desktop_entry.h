@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,8 +51,10 @@ bool isApplicationType(const KdeEntryKeys& keys);
 // that does not name it, each at InitialPreference (1 where it is no integer) or at the number
 // that follows it in its list ("MimeType=a/b;7;"). Under Six: the MimeType elements alone,
 // each at 1, numbers included.
+// Only the types `keep` accepts are given: a query needs those of a few types alone.
 std::vector<ServiceTypeClaim> serviceTypeClaims(const KdeEntryKeys& keys,
-                                                KServiceGeneration generation);
+                                                KServiceGeneration generation,
+                                                const std::function<bool(std::string_view)>& keep);
 
 // Whether the entry is shown in the session of `desktops` (as the session writes them):
 // OnlyShowIn, where it is there, must name one; else NotShowIn must name none. No desktop at

@@ -30,16 +30,20 @@ const std::map<std::string, std::string> aliases = {{"text/x-c", "text/x-csrc"},
                                                     {"application/x-xml", "application/xml"}};
 
 const KdeTypeGraph graph{
-    .canonical = [](std::string_view written) -> std::optional<std::string> {
-        const auto alias = aliases.find(std::string(written));
-        if (alias != aliases.end()) {
-            return alias->second;
-        }
-        if (!parentsOf.contains(std::string(written))) {
-            return std::nullopt;
-        }
-        return std::string(written);
-    },
+    .aliases =
+        [](const Ids& types) {
+            std::vector<Ids> out;
+            for (const std::string& type : types) {
+                Ids names;
+                for (const auto& [alias, canonical] : aliases) {
+                    if (canonical == type) {
+                        names.push_back(alias);
+                    }
+                }
+                out.push_back(names);
+            }
+            return out;
+        },
     .parents =
         [](const std::string& type) {
             const auto found = parentsOf.find(type);
