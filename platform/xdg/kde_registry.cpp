@@ -25,11 +25,17 @@ KServiceGeneration generationOf(AnswerRules rules) {
     return rules == AnswerRules::Kde5 ? KServiceGeneration::Five : KServiceGeneration::Six;
 }
 
-// Whether a folder below `folder` on the way to `path` is a link: KDE's registry does not
-// enter linked folders, so their files stand for no ID. Only files in subfolders are asked.
-bool belowLinkedFolder(const std::string& folder, const std::string& path) {
+// Whether a name below `folder` on the way to `path` starts with '.', or a folder there is a
+// link: KDE's registry passes over hidden names and does not enter linked folders, so their
+// files stand for no ID. Only files in subfolders cost a look at the file system.
+bool belowHiddenOrLinkedName(const std::string& folder, const std::string& path) {
     if (!path.starts_with(folder) || path.size() <= folder.size() + 1) {
         return false;
+    }
+    for (std::size_t at = folder.size(); at != std::string::npos; at = path.find('/', at + 1)) {
+        if (at + 1 < path.size() && path[at + 1] == '.') {
+            return true;
+        }
     }
     std::size_t slash = path.find('/', folder.size() + 1);
     while (slash != std::string::npos) {
@@ -62,13 +68,14 @@ class ServiceFinder {
         return found;
     }
 
-    // The service a list's ID names: the ID, else the path of a winning file, else a name
-    // without ".desktop".
+    // The service a list's ID names: the ID, else the path of a winning file, else the name of
+    // a desktop file without ".desktop", flat or in a subfolder.
     std::optional<std::size_t> named(std::string_view written) {
         if (std::optional<std::size_t> service = byId(written)) {
             return service;
         }
         if (written.starts_with('/')) {
+            // The path of a file that does not stand for its ID (a shadowed copy) names nothing.
             for (const RegistryDir& dir : dirs_) {
                 if (!dir.holdsApplications || !written.starts_with(dir.path + "/")) {
                     continue;
@@ -80,6 +87,7 @@ class ServiceFinder {
                     return service;
                 }
             }
+            return std::nullopt;
         }
         std::string_view name = written.substr(written.rfind('/') + 1);
         for (const std::string_view suffix : {".desktop", ".kdelnk"}) {
@@ -88,14 +96,56 @@ class ServiceFinder {
                 break;
             }
         }
+        if (name.empty()) {
+            return std::nullopt;
+        }
         const std::string flat = std::string(name) + ".desktop";
-        return flat == written ? std::nullopt : byId(flat);
+        if (flat != written) {
+            if (std::optional<std::size_t> service = byId(flat)) {
+                return service;
+            }
+        }
+        return bySubfolderName(name);
     }
 
     [[nodiscard]] const std::vector<KdeService>& services() const { return services_; }
     [[nodiscard]] const std::string& pathOf(std::size_t service) const { return paths_[service]; }
 
   private:
+    // The first ID, in byte order, of a desktop file named `name`.desktop in a subfolder of an
+    // applications folder: each folder is listed for it once, within the walks' budget.
+    std::optional<std::size_t> bySubfolderName(std::string_view name) {
+        const std::string suffix = "-" + std::string(name) + ".desktop";
+        for (std::size_t i = 0; i < dirs_.size(); ++i) {
+            if (!dirs_[i].holdsApplications) {
+                continue;
+            }
+            for (const FolderEntry& file : listingOf(i)) {
+                const std::string path = file.pathIn(dirs_[i].path);
+                if (file.id.ends_with(suffix) &&
+                    std::string_view(path).substr(path.rfind('/') + 1) == suffix.substr(1)) {
+                    if (std::optional<std::size_t> service = byId(file.id)) {
+                        return service;
+                    }
+                }
+            }
+        }
+        return std::nullopt;
+    }
+
+    const std::vector<FolderEntry>& listingOf(std::size_t index) {
+        if (dirs_[index].listing) {
+            return *dirs_[index].listing;
+        }
+        if (listings_.empty()) {
+            listings_.resize(dirs_.size());
+        }
+        if (!listings_[index]) {
+            listings_[index] = desktopFilesBelow(dirs_[index].path, walks_).files;
+        }
+        return *listings_[index];
+    }
+
     std::optional<std::string> locate(const RegistryDir& dir, std::string_view id) {
         if (const auto walked = dir.walkedFiles.find(id); walked != dir.walkedFiles.end()) {
             return walked->second;
@@ -119,7 +169,7 @@ class ServiceFinder {
                 continue;
             }
             const std::optional<std::string> path = locate(dir, id);
-            if (!path || belowLinkedFolder(dir.path, *path)) {
+            if (!path || belowHiddenOrLinkedName(dir.path, *path)) {
                 continue;
             }
             const DesktopEntry* entry = store_.entry(*path);
@@ -133,7 +183,10 @@ class ServiceFinder {
                 }
                 return std::nullopt;
             }
-            if (!isServiceType(keys) || !store_.programsFound(*path)) {
+            // Plasma 5 takes no application without an Exec line.
+            const bool noExec = generation_ == KServiceGeneration::Five &&
+                                isApplicationType(keys) && (!entry->exec || entry->exec->empty());
+            if (!isServiceType(keys) || noExec || !store_.programsFound(*path)) {
                 if (explanation::wanted()) {
                     const std::string failure = store_.failureOf(*path);
                     explanation::say("not a service: " + *path + ": " +
@@ -188,6 +241,8 @@ class ServiceFinder {
     KServiceGeneration generation_;
     ExistsAt exists_;
     platform::NameMap<std::optional<std::size_t>> byId_;
+    std::vector<std::optional<std::vector<FolderEntry>>> listings_;
+    WalkBudget walks_ = queryWalkBudget();
     std::vector<KdeService> services_;
     std::vector<std::string> paths_;
 };
@@ -305,6 +360,21 @@ std::vector<std::string> kdeApplicationsForType(std::string_view type,
                 return asked.emplace(of, std::move(parents)).first->second;
             },
     };
+    // KDE's registry keeps the types of the database's XML files (mime/<type>.xml, named in
+    // lower case), and knows no other.
+    const std::string xmlName = "mime/" + platform::asciiLowercase(canonicalType) + ".xml";
+    const bool inTable = std::any_of(environment.dataDirs.begin(), environment.dataDirs.end(),
+                                     [&xmlName](const std::string& data) {
+                                         struct stat info {};
+                                         return ::stat(joinPath(data, xmlName).c_str(), &info) == 0;
+                                     });
+    if (!inTable) {
+        if (explanation::wanted()) {
+            explanation::say("type: " + canonicalType + " has no " + xmlName +
+                             " in any data folder, so KDE's registry lists nothing for it");
+        }
+        return {};
+    }
     // 1. The type and its ancestors, with the fallback parents.
     const std::vector<std::string> closure = kdeTypeClosure(canonicalType, graph);
     if (explanation::wanted()) {

@@ -84,7 +84,7 @@ const KdeCase cases[] = {
                           xdg.systemData + "/applications/linkeddir");
          return textFile(xdg);
      },
-     "most linked", "a file whose name starts with a dot is read"},
+     "most linked"},
     {"an application in a subfolder is named in mimeapps.list by its folder and name",
      [](XdgTree& xdg, Environment&) {
          twoEditors(xdg);
@@ -167,7 +167,7 @@ const KdeCase cases[] = {
          addKdeApplication(xdg, xdg.systemData, "a.desktop", "text/plain;");
          return textFile(xdg);
      },
-     "a", "an application without Exec, or with an empty one, is listed"},
+     "a"},
     {"an application whose TryExec program is missing is not listed",
      [](XdgTree& xdg, Environment&) {
          addKdeApplication(xdg, xdg.systemData, "missing.desktop", "text/plain;",
@@ -379,7 +379,7 @@ const KdeCase cases[] = {
          std::filesystem::remove(xdg.systemData + "/mime/image/png.xml");
          return pngFile(xdg);
      },
-     "", "the type is offered though KService has no entry for it"},
+     ""},
 
     // The offers of the desktop files.
     {"an application listing a type and its parent is offered the type as the parent's",
@@ -516,7 +516,7 @@ const KdeCase cases[] = {
                            ";plain;\n");
          return textFile(xdg);
      },
-     "viewer bypath plain b a", "an application named by its plain name is not found"},
+     "viewer bypath plain b a"},
     {"the path of a shadowed copy names no application",
      [](XdgTree& xdg, Environment&) {
          twoEditors(xdg);
@@ -527,7 +527,7 @@ const KdeCase cases[] = {
                        "[Added Associations]\ntext/plain=" + shadowed + ";\n");
          return textFile(xdg);
      },
-     "b a", "the path of a shadowed copy names the copy that shadows it"},
+     "b a"},
     {"the KDE Service groups of mimeapps.list add and remove too",
      [](XdgTree& xdg, Environment&) {
          twoEditors(xdg);
@@ -600,7 +600,7 @@ const KdeCase cases[] = {
          addKdeApplication(xdg, xdg.systemData, "octet.desktop", "application/octet-stream;");
          return xdg.tree.write("empty.txt", "");
      },
-     "", "a type the MIME database does not hold inherits application/octet-stream"},
+     ""},
     {"a path that does not exist has no offers",
      [](XdgTree& xdg, Environment&) {
          twoEditors(xdg);
