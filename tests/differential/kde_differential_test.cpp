@@ -609,23 +609,19 @@ const KdeCase cases[] = {
      ""},
 };
 
-TEST_P(KdeDifferential, KServiceShowsTheRule) {
+// One cache build a case serves both sides: KService must show the rule, then orvane must
+// give KService's answer.
+TEST_P(KdeDifferential, KServiceShowsTheRuleAndOrvaneAnswersAsIt) {
     const std::string file = GetParam().build(xdg, environment);
     const TiedListing kservice = kserviceAnswer(xdg, environment, file);
 
     EXPECT_EQ(mismatchOfNames(kservice, GetParam().kservice), "")
         << "case: " << GetParam().sentence << "\nexpected: " << GetParam().kservice
         << "\nKService: " << describe(kservice);
-}
-
-TEST_P(KdeDifferential, OrvaneAnswersAsKService) {
     if (!orvaneHasKdeRules()) {
         GTEST_SKIP() << "the tool does not answer by KDE's rules";
     }
-    const std::string file = GetParam().build(xdg, environment);
-    const TiedListing kservice = kserviceAnswer(xdg, environment, file);
     const RunResult orvane = orvaneKde5(environment, file);
-
     ASSERT_EQ(orvane.exitStatus, 0) << orvane;
     EXPECT_EQ(orvane.err, "");
     const std::optional<std::vector<Listed>> listed = readListing(orvane.out);
