@@ -67,6 +67,35 @@ const KdeCase cases[] = {
      },
      "a b"},
 
+    {"the first config folder's list outranks the second's",
+     [](XdgTree& xdg, Environment& environment) {
+         twoEditors(xdg);
+         const std::string second = xdg.tree.mkdir("etc/xdg-second");
+         xdg.writeList(xdg.configDir, "mimeapps.list",
+                       "[Default Applications]\ntext/plain=a.desktop;\n");
+         xdg.writeList(second, "mimeapps.list", "[Default Applications]\ntext/plain=b.desktop;\n");
+         environment["XDG_CONFIG_DIRS"] = xdg.configDir + ":" + second;
+         return textFile(xdg);
+     },
+     "a b"},
+    {"a name is localized for LANG",
+     [](XdgTree& xdg, Environment& environment) {
+         xdg.addApplication(xdg.systemData, "a.desktop", "editor", "text/plain;",
+                            "Name[fr]=editeur\n");
+         environment["LANG"] = "fr_FR.UTF-8";
+         return textFile(xdg);
+     },
+     "editeur"},
+    {"LANGUAGE is tried before LANG",
+     [](XdgTree& xdg, Environment& environment) {
+         xdg.addApplication(xdg.systemData, "a.desktop", "editor", "text/plain;",
+                            "Name[fr]=editeur\nName[de]=bearbeiter\n");
+         environment["LANG"] = "fr_FR.UTF-8";
+         environment["LANGUAGE"] = "de:fr";
+         return textFile(xdg);
+     },
+     "bearbeiter"},
+
     // Discovery of desktop files.
     {"subfolders are read, a linked file is followed, but not a linked folder or a dot file",
      [](XdgTree& xdg, Environment&) {
@@ -141,9 +170,11 @@ const KdeCase cases[] = {
                            "Hidden=OFF\nInitialPreference=3\n");
          addKdeApplication(xdg, xdg.systemData, "h-false.desktop", "text/plain;",
                            "Hidden=false\nInitialPreference=2\n");
+         addKdeApplication(xdg, xdg.systemData, "h-spaced.desktop", "text/plain;",
+                           "Hidden =  false  \n");
          return textFile(xdg);
      },
-     "h-0 h-off h-false"},
+     "h-0 h-off h-false h-spaced"},
     {"a missing Type is an application, any Type but Application or Service is not",
      [](XdgTree& xdg, Environment&) {
          raw(xdg, "notype.desktop",
@@ -211,6 +242,24 @@ const KdeCase cases[] = {
          return textFile(xdg);
      },
      "hex a", "\\xHH escapes in a list are not read"},
+
+    {"a group header with spaces after it still opens the Desktop Entry group",
+     [](XdgTree& xdg, Environment&) {
+         raw(xdg, "spacedgroup.desktop",
+             "[Desktop Entry]  \nType=Application\nName=spacedgroup\nExec=app\n"
+             "MimeType=text/plain;\n");
+         return textFile(xdg);
+     },
+     "spacedgroup"},
+    {"an escaped semicolon joins two types into one name that is no type",
+     [](XdgTree& xdg, Environment&) {
+         raw(xdg, "joined.desktop",
+             desktopEntry("Name=joined\nExec=app\nMimeType=text/plain\\;image/png;\n"));
+         raw(xdg, "twice.desktop",
+             desktopEntry("Name=twice\nExec=app\nMimeType=text/plain;text/plain;\n"));
+         return textFile(xdg);
+     },
+     "twice"},
 
     // Service types.
     {"a service is listed only where its service types name Application",
@@ -528,6 +577,30 @@ const KdeCase cases[] = {
          return textFile(xdg);
      },
      "b a"},
+    {"an application a list names that is not installed takes no place in its line",
+     [](XdgTree& xdg, Environment&) {
+         twoEditors(xdg);
+         std::string missing;
+         for (int i = 0; i < 50; ++i) {
+             missing += "missing" + std::to_string(i) + ".desktop;";
+         }
+         xdg.writeList(xdg.systemData + "/applications", "mimeapps.list",
+                       "[Added Associations]\ntext/plain=a.desktop;\n");
+         xdg.writeList(xdg.configHome, "mimeapps.list",
+                       "[Added Associations]\ntext/plain=" + missing + "b.desktop;\n");
+         return textFile(xdg);
+     },
+     "b a"},
+    {"a default not shown on the desktop is still the default",
+     [](XdgTree& xdg, Environment&) {
+         twoEditors(xdg);
+         addKdeApplication(xdg, xdg.systemData, "gnomish.desktop", "text/plain;",
+                           "OnlyShowIn=GNOME;\n");
+         xdg.writeList(xdg.configHome, "mimeapps.list",
+                       "[Default Applications]\ntext/plain=gnomish.desktop;\n");
+         return textFile(xdg);
+     },
+     "gnomish b a"},
     {"the KDE Service groups of mimeapps.list add and remove too",
      [](XdgTree& xdg, Environment&) {
          twoEditors(xdg);
