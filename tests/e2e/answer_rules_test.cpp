@@ -1,4 +1,5 @@
 #include "tests/support/end_to_end.h"
+#include "tests/support/fixture_tools.h"
 #include "tests/support/listing.h"
 #include "tests/support/process.h"
 #include "tests/support/xdg_tree.h"
@@ -95,6 +96,113 @@ TEST_F(EndToEndAnswerRules, TheSessionOrTheVariableChoosesTheRules) {
         EXPECT_EQ(result.exitStatus, 0) << session.name << "\n" << result;
         EXPECT_EQ(result.out, answers.at(session.rules)) << session.name;
     }
+}
+
+// What Plasma 6's registry changed, as kservice-6.28's source reads (it cannot run here): each
+// row gives one tree, and the listing under Plasma 5's rules and under Plasma 6's.
+struct GenerationCase {
+    const char* sentence;
+    // Builds the tree and returns the file to ask about.
+    std::string (*build)(XdgTree& xdg);
+    std::vector<std::string> five;
+    std::vector<std::string> six;
+};
+
+std::string entry(std::string_view lines) {
+    return "[Desktop Entry]\nType=Application\n" + std::string(lines);
+}
+
+const GenerationCase generationCases[] = {
+    {"InitialPreference and a type's own number rank only under Plasma 5",
+     [](XdgTree& xdg) {
+         xdg.writeDesktopFile(xdg.systemData, "a.desktop",
+                              entry("Name=a\nExec=app %f\nMimeType=text/plain;\n"));
+         xdg.writeDesktopFile(
+             xdg.systemData, "b.desktop",
+             entry("Name=b\nExec=app %f\nMimeType=text/plain;\nInitialPreference=5\n"));
+         xdg.writeDesktopFile(xdg.systemData, "c.desktop",
+                              entry("Name=c\nExec=app %f\nMimeType=text/plain;9;\n"));
+         return xdg.tree.write("notes.txt", "notes\n");
+     },
+     {"c", "b", "a"},
+     {"a", "b", "c"}},
+    {"a grandparent's applications rank after a parent's only under Plasma 6",
+     [](XdgTree& xdg) {
+         xdg.compileMime(mimePackage(commonMimeTypes() +
+                                     R"(<mime-type type="text/x-parent">
+    <sub-class-of type="text/plain"/></mime-type>
+  <mime-type type="text/x-child"><sub-class-of type="text/x-parent"/>
+    <glob pattern="*.child"/></mime-type>)"));
+         xdg.writeDesktopFile(
+             xdg.systemData, "grand.desktop",
+             entry("Name=grand\nExec=app %f\nMimeType=text/plain;\nInitialPreference=5\n"));
+         xdg.writeDesktopFile(xdg.systemData, "parent.desktop",
+                              entry("Name=parent\nExec=app %f\nMimeType=text/x-parent;\n"));
+         return xdg.tree.write("file.child", "child\n");
+     },
+     {"grand", "parent"},
+     {"parent", "grand"}},
+    {"AllowDefault=false ranks an application last only under Plasma 5",
+     [](XdgTree& xdg) {
+         xdg.writeDesktopFile(
+             xdg.systemData, "a.desktop",
+             entry("Name=a\nExec=app %f\nMimeType=text/plain;\nAllowDefault=false\n"));
+         xdg.writeDesktopFile(xdg.systemData, "b.desktop",
+                              entry("Name=b\nExec=app %f\nMimeType=text/plain;\n"));
+         xdg.writeList(xdg.configHome, "mimeapps.list",
+                       "[Default Applications]\ntext/plain=a.desktop\n");
+         return xdg.tree.write("notes.txt", "notes\n");
+     },
+     {"b", "a"},
+     {"a", "b"}},
+    {"a service that does not name Application is listed only under Plasma 6",
+     [](XdgTree& xdg) {
+         xdg.writeDesktopFile(xdg.systemData, "a.desktop",
+                              entry("Name=a\nExec=app %f\nMimeType=text/plain;\n"));
+         xdg.writeDesktopFile(xdg.systemData, "service.desktop",
+                              "[Desktop Entry]\nType=Service\nName=service\nExec=app %f\n"
+                              "MimeType=text/plain;\n");
+         return xdg.tree.write("notes.txt", "notes\n");
+     },
+     {"a"},
+     {"a", "service"}},
+    {"an application without Exec is listed only under Plasma 6",
+     [](XdgTree& xdg) {
+         xdg.writeDesktopFile(xdg.systemData, "a.desktop",
+                              entry("Name=a\nExec=app %f\nMimeType=text/plain;\n"));
+         xdg.writeDesktopFile(xdg.systemData, "noexec.desktop",
+                              entry("Name=noexec\nMimeType=text/plain;\n"));
+         return xdg.tree.write("notes.txt", "notes\n");
+     },
+     {"a"},
+     {"a", "noexec"}},
+};
+
+class EndToEndGenerations : public EndToEndTest {};
+
+TEST_F(EndToEndGenerations, PlasmaSixChangesWhatItsSourceChanged) {
+    const Environment ground = environment;
+    for (const GenerationCase& c : generationCases) {
+        XdgTree tree;
+        tree.compileMime();
+        const std::string file = c.build(tree);
+        tree.indexApplications();
+        for (const char* rules : {"kde5", "kde6"}) {
+            environment = tree.environment();
+            environment["ORVANE_RULES"] = rules;
+            const RunResult result = orvane({file});
+            std::vector<std::string> names;
+            if (const std::optional<std::vector<Listed>> listed = readListing(result.out)) {
+                for (const Listed& each : *listed) {
+                    names.push_back(each.name);
+                }
+            }
+            EXPECT_EQ(names, std::string(rules) == "kde5" ? c.five : c.six)
+                << c.sentence << " (" << rules << ")\n"
+                << result;
+        }
+    }
+    environment = ground;
 }
 
 } // namespace

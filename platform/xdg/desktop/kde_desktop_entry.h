@@ -11,15 +11,15 @@ namespace orvane::xdg {
 // The keys of [Desktop Entry] that KDE's rules read, each its last line as written (still
 // escaped): unset where the file does not have it.
 struct KdeEntryKeys {
-    std::optional<std::string> type;
-    std::optional<std::string> hidden;
-    std::optional<std::string> mimeType;
-    std::optional<std::string> initialPreference;
-    std::optional<std::string> allowDefault;
-    std::optional<std::string> onlyShowIn;
-    std::optional<std::string> notShowIn;
-    std::optional<std::string> serviceTypes;
-    std::optional<std::string> kdeServiceTypes;
+    std::optional<std::string> type = std::nullopt;
+    std::optional<std::string> hidden = std::nullopt;
+    std::optional<std::string> mimeType = std::nullopt;
+    std::optional<std::string> initialPreference = std::nullopt;
+    std::optional<std::string> allowDefault = std::nullopt;
+    std::optional<std::string> onlyShowIn = std::nullopt;
+    std::optional<std::string> notShowIn = std::nullopt;
+    std::optional<std::string> serviceTypes = std::nullopt;
+    std::optional<std::string> kdeServiceTypes = std::nullopt;
 
     [[nodiscard]] std::size_t textSize() const;
 };
