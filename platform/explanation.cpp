@@ -13,21 +13,35 @@ namespace {
 // thousands of applications holds no more of it than this.
 constexpr std::size_t pieceSize = std::size_t{16} * 1024;
 
+// Bytes of the account: one line for each file, list line and application a query looks at,
+// which a hostile registry makes a great many of. A real account is a few kilobytes; past this
+// the lines are counted, not written.
+constexpr std::size_t maxAccountBytes = std::size_t{4} << 20U;
+
 std::string pending;
 std::optional<Writer> active;
 std::set<std::string, std::less<>> capsTold;
+std::size_t accountBytesLeft = maxAccountBytes;
+std::size_t linesLeftOut = 0;
 
 bool printable(char32_t c) {
-    // C0 and C1 controls, DEL, and the line and paragraph separators, which would break a line.
-    return c >= 0x20 && c != 0x7f && !(c >= 0x80 && c < 0xa0) && c != 0x2028 && c != 0x2029;
+    // C0 and C1 controls, DEL, and the line and paragraph separators, which would break a line;
+    // the marks and controls of bidirectional text, which would show a line other than its bytes.
+    const bool bidirectional = c == 0x200e || c == 0x200f || c == 0x061c ||
+                               (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069);
+    return c >= 0x20 && c != 0x7f && !(c >= 0x80 && c < 0xa0) && c != 0x2028 && c != 0x2029 &&
+           !bidirectional;
 }
 
-void appendEscaped(std::string& out, std::string_view text) {
+// Writes `text` with what is not printable text as \xNN, a byte each; inside a value, also `"`
+// and `\\` as \" and \\\\, so that the value cannot end its quotes or forge an escape.
+void appendEscaped(std::string& out, std::string_view text, bool value) {
     static constexpr std::array<char, 16> hex{'0', '1', '2', '3', '4', '5', '6', '7',
                                               '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
     while (!text.empty()) {
-        if (text.front() == '\\') {
-            out += "\\\\";
+        if (value && (text.front() == '\\' || text.front() == '"')) {
+            out += '\\';
+            out += text.front();
             text.remove_prefix(1);
             continue;
         }
@@ -57,11 +71,17 @@ void start(Writer writer) {
 }
 
 void finish() {
+    if (detail::writer != nullptr && linesLeftOut > 0) {
+        pending += "cap reached: maxAccountBytes: " + std::to_string(linesLeftOut) +
+                   (linesLeftOut == 1 ? " line" : " lines") + " of the account left out\n";
+    }
     if (detail::writer != nullptr && !pending.empty()) {
         (*detail::writer)(pending);
     }
     pending.clear();
     capsTold.clear();
+    accountBytesLeft = maxAccountBytes;
+    linesLeftOut = 0;
     detail::writer = nullptr;
     active.reset();
 }
@@ -70,8 +90,16 @@ void say(std::string_view line) {
     if (detail::writer == nullptr) {
         return;
     }
-    appendEscaped(pending, line);
+    const std::size_t before = pending.size();
+    appendEscaped(pending, line, false);
     pending += '\n';
+    const std::size_t written = pending.size() - before;
+    if (written > accountBytesLeft || linesLeftOut > 0) {
+        pending.resize(before);
+        ++linesLeftOut;
+        return;
+    }
+    accountBytesLeft -= written;
     if (pending.size() >= pieceSize) {
         (*detail::writer)(pending);
         pending.clear();
@@ -89,7 +117,7 @@ std::string quoted(std::string_view text) {
     std::string out;
     out.reserve(text.size() + 2);
     out += '"';
-    out += text;
+    appendEscaped(out, text, true);
     out += '"';
     return out;
 }

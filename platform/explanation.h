@@ -26,9 +26,10 @@ void start(Writer writer);
 // Writes what is still held, and ends the account.
 void finish();
 
-// One fact of the account, on a line of its own. A byte that is not printable UTF-8 is
-// written as \xNN, and a backslash as \\, so that what a file or a path holds cannot pass for
-// anything else.
+// One fact of the account, on a line of its own: fixed words and values, each value given
+// through `quoted`. A byte that is not printable UTF-8, or that marks or controls the
+// direction of text, is written as \xNN, so that what a file or a path holds cannot pass for
+// anything else. Past maxAccountBytes the lines are counted, and `finish` says how many.
 void say(std::string_view line);
 
 // The name of the limit `constant` as the account writes it: the compiler holds it to a
@@ -39,7 +40,9 @@ void say(std::string_view line);
 // `what` says what was left out.
 void capReached(std::string_view name, std::string_view what);
 
-// `text` in double quotes: a glob, a value, a program. `say` escapes it with the line.
+// `text` in double quotes, as every value taken from a file, a path, a name or the
+// environment is written: `"` and `\` are escaped inside as \" and \\, and what is not
+// printable as \xNN.
 std::string quoted(std::string_view text);
 
 } // namespace orvane::platform::explanation

@@ -3,10 +3,12 @@
 #include "platform/explanation.h"
 #include "platform/json.h"
 #include "platform/name_set.h"
+#include "platform/xdg/application_account.h"
 #include "platform/xdg/registry_dir.h"
 #include "platform/xdg/registry_limits.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
 namespace orvane::xdg {
@@ -156,23 +158,6 @@ class IdLocator {
     std::size_t nonesLeft_ = maxRememberedAbsentIdBytes;
 };
 
-namespace explanation = platform::explanation;
-
-// An ID to consider, with the list it came from: directory `dirIndex`'s `group` of
-// types[typeIndex].
-struct Candidate {
-    std::string_view id;
-    std::uint32_t dirIndex = 0;
-    std::uint32_t typeIndex = 0;
-    ListGroup group = ListGroup::Additions;
-};
-
-// The list whose removal of an ID counted: directory `dirIndex`'s of types[typeIndex].
-struct Removal {
-    std::uint32_t dirIndex = 0;
-    std::uint32_t typeIndex = 0;
-};
-
 // IDs in order, each once: views of the directories' lists, which outlive the listing.
 struct IdSequence {
     std::vector<Candidate> ids;
@@ -185,31 +170,16 @@ struct IdSequence {
     }
 };
 
-// Why some association of an ID did not count, as the account of a query tells it.
-struct Passed {
-    std::string_view id;
-    std::string reason;
-};
-
 // Whether the IDs of a type begin with the defaults the directories name for it.
 enum class Defaults { First, Left };
-
-// Where a candidate came from, as the account of a query tells it.
-std::string originOf(const std::vector<RegistryDir>& dirs, const std::vector<std::string>& types,
-                     const Candidate& candidate) {
-    const RegistryDir& dir = dirs[candidate.dirIndex];
-    const std::vector<IdOrigin>& origins =
-        dir.origins.of(ListedId{candidate.group, types[candidate.typeIndex], candidate.id});
-    return origins.empty() ? dir.path : describe(origins.front());
-}
 
 // The desktop-file IDs for the types in order: for each type, optionally the defaults every
 // directory names for it, then each directory's associations, skipping IDs already listed
 // and IDs removed by that directory or an earlier one. Where `passed` is given, each
-// association that did not count is told there.
+// association that did not count is handed over there.
 std::vector<Candidate> collectIds(const std::vector<RegistryDir>& dirs, IdLocator& locator,
                                   const std::vector<std::string>& types, Defaults defaults,
-                                  std::vector<Passed>* passed = nullptr) {
+                                  std::vector<PassedOver>* passed = nullptr) {
     IdSequence candidates;
     // Each ID removed, with the list whose removal counted.
     std::unordered_map<std::string_view, Removal> blocked;
@@ -237,19 +207,14 @@ std::vector<Candidate> collectIds(const std::vector<RegistryDir>& dirs, IdLocato
                 const Candidate here{id, j, t, group};
                 if (const auto removal = blocked.find(id); removal != blocked.end()) {
                     if (passed != nullptr && group == ListGroup::Additions) {
-                        const Removal& by = removal->second;
-                        passed->push_back({id, originOf(dirs, types, here) + " is undone by " +
-                                                   originOf(dirs, types,
-                                                            Candidate{id, by.dirIndex, by.typeIndex,
-                                                                      ListGroup::Removals})});
+                        passed->push_back({here, removal->second, std::nullopt});
                     }
                     return false;
                 }
                 if (const std::optional<std::size_t> earlier = locator.maskedBy(j, id)) {
                     if (passed != nullptr && group == ListGroup::Additions) {
-                        passed->push_back({id, originOf(dirs, types, here) + " does not count: " +
-                                                   locator.known(*earlier, id).value_or("") +
-                                                   ", in an earlier folder, stands for the ID"});
+                        passed->push_back(
+                            {here, std::nullopt, static_cast<std::uint32_t>(*earlier)});
                     }
                     return false;
                 }
@@ -294,67 +259,6 @@ std::optional<Resolved> resolve(IdLocator& locator, DesktopFileStore& store, std
         }
     }
     return std::nullopt;
-}
-
-// Why no file of the ID could be listed, as the account of a query tells it: what resolve
-// found in each folder that has one.
-std::string whyUnresolved(const IdLocator& locator, const DesktopFileStore& store,
-                          std::string_view id) {
-    std::string reasons;
-    for (const std::size_t i : locator.applicationDirs()) {
-        if (const std::optional<std::string> path = locator.known(i, id)) {
-            reasons += reasons.empty() ? "" : "; ";
-            const std::string failure = store.failureOf(*path);
-            reasons += *path + ": " + (failure.empty() ? "it cannot be used" : failure);
-        }
-    }
-    return reasons.empty() ? "no applications folder has a desktop file of this ID" : reasons;
-}
-
-// The account of the applications left out: each ID some list of the types named that is not
-// listed, with every reason met for it, in the order first met; an ID that no list added, only
-// with the removal that names it.
-void explainLeftOut(const std::vector<RegistryDir>& dirs, const std::vector<std::string>& types,
-                    const platform::NameSet& listedIds, std::vector<Passed> reasons) {
-    platform::NameSet reasoned;
-    for (const Passed& passed : reasons) {
-        reasoned.emplace(passed.id);
-    }
-    for (std::uint32_t j = 0; j < dirs.size(); ++j) {
-        for (std::uint32_t t = 0; t < types.size(); ++t) {
-            const auto lists = dirs[j].associations.find(types[t]);
-            if (lists == dirs[j].associations.end()) {
-                continue;
-            }
-            for (const std::string& id : lists->second.removals.ids()) {
-                if (reasoned.contains(id)) {
-                    continue;
-                }
-                reasons.push_back(
-                    {id, "removed by " +
-                             originOf(dirs, types, Candidate{id, j, t, ListGroup::Removals})});
-            }
-        }
-    }
-    std::vector<std::string_view> order;
-    platform::NameMap<std::string> reasonsById;
-    for (Passed& passed : reasons) {
-        if (listedIds.contains(passed.id)) {
-            continue;
-        }
-        auto [slot, added] = reasonsById.try_emplace(std::string(passed.id));
-        if (added) {
-            order.push_back(passed.id);
-        } else if (slot->second.find(passed.reason) != std::string::npos) {
-            continue;
-        } else {
-            slot->second += "; ";
-        }
-        slot->second += passed.reason;
-    }
-    for (const std::string_view id : order) {
-        explanation::say("left out: " + std::string(id) + ": " + reasonsById.find(id)->second);
-    }
 }
 
 // What an application's object takes in the listing besides its two strings:
@@ -434,8 +338,8 @@ std::vector<std::string> typeWithParents(std::string_view type, const MimeDataba
         }
     }
     if (types.size() == maxTypes) {
-        explanation::capReached(ORVANE_LIMIT_NAME(maxTypes),
-                                "the parents past it are not searched");
+        platform::explanation::capReached(ORVANE_LIMIT_NAME(maxTypes),
+                                          "the parents past it are not searched");
     }
     return types;
 }
@@ -443,17 +347,13 @@ std::vector<std::string> typeWithParents(std::string_view type, const MimeDataba
 std::vector<std::string> applicationsForType(std::string_view type, const Environment& environment,
                                              const MimeDatabase& database,
                                              DesktopFileStore& store) {
-    const bool explaining = explanation::wanted();
+    // What was decided and why, where an account is written.
+    std::optional<ApplicationRecord> record;
+    if (platform::explanation::wanted()) {
+        record.emplace();
+    }
     // 1. The type and its ancestors, nearest first.
     const std::vector<std::string> types = typeWithParents(type, database);
-    if (explaining) {
-        std::string chain;
-        for (const std::string& each : types) {
-            chain += chain.empty() ? "" : ", then ";
-            chain += each;
-        }
-        explanation::say("types searched: " + chain);
-    }
     // 2. What every directory says about those types.
     const std::vector<RegistryDir> dirs = readRegistryDirs(environment, database, types, store);
     IdLocator locator(dirs, store);
@@ -462,61 +362,61 @@ std::vector<std::string> applicationsForType(std::string_view type, const Enviro
     // A hidden one still counts here, as it does for g_app_info_get_default_for_type.
     std::vector<std::string> listing;
     platform::NameSet listed;
-    // The IDs listed, for the account of those left out.
-    platform::NameSet listedIds;
     ListingRoom room(store);
-    for (const Candidate& candidate : collectIds(dirs, locator, types, Defaults::First)) {
-        if (std::optional<Resolved> app = resolve(locator, store, candidate.id)) {
-            if (explaining) {
-                explanation::say("default: " + std::string(candidate.id) + ", from " +
-                                 originOf(dirs, types, candidate) + ": " + app->path +
-                                 (app->hidden ? " (Hidden, which a default may be)" : ""));
-                listedIds.emplace(candidate.id);
+    const std::vector<Candidate> defaults = collectIds(dirs, locator, types, Defaults::First);
+    for (auto candidate = defaults.begin(); candidate != defaults.end(); ++candidate) {
+        std::optional<Resolved> app = resolve(locator, store, candidate->id);
+        if (record) {
+            record->tried.push_back(
+                {*candidate, app ? Outcome::Default : Outcome::NotDefault, app ? app->path : ""});
+        }
+        if (app) {
+            if (record) {
+                std::copy_if(std::next(candidate), defaults.end(),
+                             std::back_inserter(record->defaultsNotTried), [&](const Candidate& c) {
+                                 return c.group == ListGroup::Defaults &&
+                                        c.typeIndex > candidate->typeIndex;
+                             });
             }
             (void)room.admit(listing, app->path);
             listed.insert(app->path);
             listing.push_back(std::move(app->path));
             break;
         }
-        if (explaining) {
-            explanation::say("default: not " + std::string(candidate.id) + ", from " +
-                             originOf(dirs, types, candidate) + ": " +
-                             whyUnresolved(locator, store, candidate.id));
-        }
     }
     // 4. Every application associated with the types that is not hidden, without the default,
     // as long as the listing has room for it.
-    std::vector<Passed> passed;
-    for (const Candidate& candidate :
-         collectIds(dirs, locator, types, Defaults::Left, explaining ? &passed : nullptr)) {
+    std::vector<PassedOver>* passed = record ? &record->passed : nullptr;
+    for (const Candidate& candidate : collectIds(dirs, locator, types, Defaults::Left, passed)) {
         std::optional<Resolved> app = resolve(locator, store, candidate.id);
         if (!app || app->hidden || listed.contains(app->path)) {
-            if (explaining && !app) {
-                passed.push_back({candidate.id, whyUnresolved(locator, store, candidate.id)});
-            } else if (explaining && app->hidden) {
-                passed.push_back({candidate.id, app->path + ": it is Hidden"});
-            } else if (explaining) {
-                listedIds.emplace(candidate.id);
+            if (record && (!app || app->hidden)) {
+                record->tried.push_back(
+                    {candidate, app ? Outcome::Hidden : Outcome::Unresolved, app ? app->path : ""});
             }
             continue;
         }
         if (!room.admit(listing, app->path)) {
-            explanation::capReached(ORVANE_LIMIT_NAME(maxListingBytes),
-                                    "the applications after the " + std::to_string(listing.size()) +
-                                        " listed are left out");
+            if (record) {
+                record->listingFull = true;
+            }
             break;
         }
-        if (explaining) {
-            listedIds.emplace(candidate.id);
-            explanation::say("listed: " + std::string(candidate.id) + ", from " +
-                             originOf(dirs, types, candidate) + ": " + app->path);
+        if (record) {
+            record->tried.push_back({candidate, Outcome::Listed, app->path});
         }
         listed.insert(app->path);
         listing.push_back(std::move(app->path));
     }
-    if (explaining) {
-        explainLeftOut(dirs, types, listedIds, std::move(passed));
-        explanation::say("listing: " + std::to_string(listing.size()) + " applications");
+    if (record) {
+        record->types = types;
+        record->listed = listing.size();
+        explainApplications(
+            *record, dirs,
+            [&locator](std::size_t dirIndex, std::string_view id) {
+                return locator.known(dirIndex, id);
+            },
+            store);
     }
     return listing;
 }

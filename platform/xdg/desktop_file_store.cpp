@@ -18,7 +18,7 @@ std::optional<DesktopEntry> readDesktopFile(const std::string& path, const Local
 
 NamedEntry readDesktopFileAt(const std::string& path, const LocaleRanks& locales) {
     const NamedFile file = readNamedFile(path, maxDesktopFileSize);
-    NamedEntry named{.entry = std::nullopt, .missing = file.missing};
+    NamedEntry named{.entry = std::nullopt, .missing = file.missing, .tooLarge = file.tooLarge};
     if (file.text) {
         named.entry = readDesktopEntry(file.text->view(), locales);
     }
@@ -27,7 +27,7 @@ NamedEntry readDesktopFileAt(const std::string& path, const LocaleRanks& locales
 
 namespace {
 
-std::unique_ptr<DesktopEntry> heldEntry(std::optional<DesktopEntry> entry) {
+std::unique_ptr<DesktopEntry> entryToHold(std::optional<DesktopEntry> entry) {
     return entry ? std::make_unique<DesktopEntry>(std::move(*entry)) : nullptr;
 }
 
@@ -70,8 +70,19 @@ DesktopFileStore::Known& DesktopFileStore::known(const std::string& path) {
         // Past the reads a query may make, a file still stands where it is, unread.
         struct stat info {};
         file.exists = ::lstat(path.c_str(), &info) == 0;
+        if (file.exists) {
+            noteUnread(path, "it is not read, as the query has read " +
+                                 std::to_string(maxDesktopFilesPerQuery) +
+                                 " desktop files (maxDesktopFilesPerQuery)");
+        }
     } else {
         NamedEntry read = readDesktopFileAt(path, locales_);
+        if (read.tooLarge) {
+            noteUnread(path, "it is larger than " + std::to_string(maxDesktopFileSize) +
+                                 " bytes (maxDesktopFileSize), and is not read");
+        } else if (!read.entry && !read.missing) {
+            noteUnread(path, "it cannot be read, or does not parse as a desktop file");
+        }
         hold(file, std::move(read.entry));
         // Only a file that is there counts: looking for an ID's file tries many paths.
         if (!read.missing) {
@@ -110,16 +121,25 @@ const DesktopEntry* DesktopFileStore::entry(const std::string& path) {
 Launchability DesktopFileStore::launchability(const std::string& path) {
     Known& file = known(path);
     if (!file.launchability) {
+        // The account names every check an entry fails, though the first decides.
+        const Checks checks =
+            platform::explanation::wanted() ? Checks::Every : Checks::UntilOneFails;
         const Judgement judged =
-            file.entry ? judgeEntry(*file.entry,
-                                    [this](std::string_view program,
-                                           std::optional<std::string_view> directory) {
-                                        return programFound(program, directory);
-                                    })
-                       : Judgement{};
+            file.entry
+                ? judgeEntry(
+                      *file.entry,
+                      [this](std::string_view program, std::optional<std::string_view> directory) {
+                          return programFound(program, directory);
+                      },
+                      checks)
+                : Judgement{};
         file.launchability = judged.launchability;
         if (platform::explanation::wanted() && judged.failure != Failure::None) {
-            failures_.insert_or_assign(path, failureText(judged));
+            const auto unread = unread_.find(path);
+            failures_.insert_or_assign(path, judged.failure == Failure::Unreadable &&
+                                                     unread != unread_.end()
+                                                 ? unread->second
+                                                 : failureText(judged));
         }
         // Only an application that is listed is named; what an unusable one said is not
         // needed again, and a registry can hold a great many of them. Of one that is listed,
@@ -166,6 +186,17 @@ std::string DesktopFileStore::failureOf(const std::string& path) const {
     return found == failures_.end() ? std::string() : found->second;
 }
 
+const DesktopEntry* DesktopFileStore::heldEntry(const std::string& path) const {
+    const auto found = files_.find(path);
+    return found == files_.end() || !found->second.entry ? nullptr : &*found->second.entry;
+}
+
+void DesktopFileStore::noteUnread(const std::string& path, std::string why) {
+    if (platform::explanation::wanted()) {
+        unread_.insert_or_assign(path, std::move(why));
+    }
+}
+
 bool DesktopFileStore::programFound(std::string_view program,
                                     std::optional<std::string_view> workingDirectory) {
     std::string key(workingDirectory.value_or(std::string_view()));
@@ -208,7 +239,7 @@ void DesktopFileStore::hold(Known& file, std::optional<DesktopEntry> entry) {
     }
     heldBytesLeft_ -= size;
     file.heldBytes = size;
-    file.entry = heldEntry(std::move(entry));
+    file.entry = entryToHold(std::move(entry));
 }
 
 void DesktopFileStore::release(Known& file) {

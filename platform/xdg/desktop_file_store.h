@@ -37,6 +37,8 @@ class DesktopFileStore {
     // Why the file at `path` was judged not to be listed, as the account of a query tells it;
     // kept only while an account is being written.
     [[nodiscard]] std::string failureOf(const std::string& path) const;
+    // The entry the store holds for `path`, reading nothing: for the account of a query.
+    [[nodiscard]] const DesktopEntry* heldEntry(const std::string& path) const;
     // Whether one more desktop file may be read in this query, counting it: at most
     // maxDesktopFilesPerQuery, walks included.
     [[nodiscard]] bool takeRead();
@@ -72,8 +74,12 @@ class DesktopFileStore {
     // The answer for a path past what the store may remember, until the next such path.
     Known unremembered_;
     platform::NameMap<Known> files_;
-    // Why each file judged not to be listed is not, where an account is being written.
+    // Why each file judged not to be listed is not, where an account is being written, and
+    // why a file that stands there was not read.
     platform::NameMap<std::string> failures_;
+    platform::NameMap<std::string> unread_;
+    // Notes why a file that stands at `path` is taken as unreadable, where an account is written.
+    void noteUnread(const std::string& path, std::string why);
     // Many applications start the same program, which is looked for once; by working
     // directory, a NUL, and program.
     platform::NameMap<bool> programs_;
@@ -85,6 +91,7 @@ std::optional<DesktopEntry> readDesktopFile(const std::string& path, const Local
 struct NamedEntry {
     std::optional<DesktopEntry> entry;
     bool missing = false;
+    bool tooLarge = false;
 };
 NamedEntry readDesktopFileAt(const std::string& path, const LocaleRanks& locales);
 

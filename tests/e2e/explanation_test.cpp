@@ -57,7 +57,8 @@ const AccountCase cases[] = {
          // The first is the default, which may be Hidden; the one after it may not.
          xdg.writeList(xdg.configHome, "mimeapps.list",
                        "[Added Associations]\ntext/plain=b.desktop;a.desktop;\n");
-         return std::pair{textFile(xdg), "left out: a.desktop: " + hidden + ": it is Hidden"};
+         return std::pair{textFile(xdg),
+                          "left out: \"a.desktop\": \"" + hidden + "\": it is Hidden"};
      }},
     {"A removed association names the list and line that removed it",
      [](XdgTree& xdg, Environment&) {
@@ -65,28 +66,30 @@ const AccountCase cases[] = {
          xdg.indexApplications();
          const std::string list = xdg.writeList(xdg.configHome, "mimeapps.list",
                                                 "[Removed Associations]\ntext/plain=a.desktop;\n");
-         return std::pair{textFile(xdg), "left out: a.desktop: " + xdg.systemData +
-                                             "/applications/mimeinfo.cache, [MIME Cache] "
-                                             "text/plain (line 2) is undone by " +
-                                             list + ", [Removed Associations] text/plain (line 2)"};
+         return std::pair{textFile(xdg), "left out: \"a.desktop\": \"" + xdg.systemData +
+                                             "/applications/mimeinfo.cache\", [MIME Cache] "
+                                             "\"text/plain\" (line 2) is undone by \"" +
+                                             list +
+                                             "\", [Removed Associations] \"text/plain\" (line 2)"};
      }},
     {"An earlier folder's file of the ID masks a later folder's association",
      [](XdgTree& xdg, Environment&) {
          xdg.addApplication(xdg.systemData, "a.desktop", "A", "text/plain;");
          const std::string mask = xdg.addApplication(xdg.dataHome, "a.desktop", "A", "image/png;");
          xdg.indexApplications();
-         return std::pair{textFile(xdg), "left out: a.desktop: " + xdg.systemData +
-                                             "/applications/mimeinfo.cache, [MIME Cache] "
-                                             "text/plain (line 2) does not count: " +
-                                             mask + ", in an earlier folder, stands for the ID"};
+         return std::pair{textFile(xdg), "left out: \"a.desktop\": \"" + xdg.systemData +
+                                             "/applications/mimeinfo.cache\", [MIME Cache] "
+                                             "\"text/plain\" (line 2) does not count: \"" +
+                                             mask + "\", in an earlier folder, stands for the ID"};
      }},
     {"A TryExec program that is not there is named",
      [](XdgTree& xdg, Environment&) {
          const std::string file = xdg.addApplication(xdg.systemData, "a.desktop", "A",
                                                      "text/plain;", "TryExec=no-such-tool\n");
          xdg.indexApplications();
-         return std::pair{textFile(xdg), "left out: a.desktop: " + file +
-                                             ": its TryExec program \"no-such-tool\" is not found"};
+         return std::pair{textFile(xdg), "left out: \"a.desktop\": \"" + file +
+                                             "\": its TryExec program \"no-such-tool\" is not "
+                                             "found"};
      }},
     {"A cache older than its folder is stale, and the folder is read",
      [](XdgTree& xdg, Environment&) {
@@ -124,8 +127,8 @@ const AccountCase cases[] = {
          environment["XDG_CURRENT_DESKTOP"] = "GNOME";
          const std::string list = xdg.writeList(xdg.configHome, "gnome-mimeapps.list",
                                                 "[Default Applications]\ntext/plain=b.desktop\n");
-         return std::pair{textFile(xdg), "default: b.desktop, from " + list +
-                                             ", [Default Applications] text/plain (line 2): " + b};
+         return std::pair{textFile(xdg), "default: \"b.desktop\": \"" + b + "\", from \"" + list +
+                                             "\", [Default Applications] \"text/plain\" (line 2)"};
      }},
     {"A default that is installed nowhere is passed over with its reason",
      [](XdgTree& xdg, Environment&) {
@@ -134,9 +137,9 @@ const AccountCase cases[] = {
          const std::string list = xdg.writeList(
              xdg.configHome, "mimeapps.list", "[Default Applications]\ntext/plain=gone.desktop\n");
          return std::pair{textFile(xdg),
-                          "default: not gone.desktop, from " + list +
-                              ", [Default Applications] text/plain (line 2): no applications "
-                              "folder has a desktop file of this ID"};
+                          "default: not \"gone.desktop\", from \"" + list +
+                              "\", [Default Applications] \"text/plain\" (line 2): no "
+                              "applications folder has a desktop file of this ID"};
      }},
     {"A cap that cuts a walk short is named",
      [](XdgTree& xdg, Environment&) {

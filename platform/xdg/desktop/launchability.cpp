@@ -1,5 +1,6 @@
 #include "platform/xdg/desktop/launchability.h"
 
+#include "platform/explanation.h"
 #include "platform/xdg/desktop/shell_words.h"
 
 #include <sys/stat.h>
@@ -80,51 +81,72 @@ bool programExists(std::string_view program, std::string_view searchPath,
     }
 }
 
-Judgement judgeEntry(const DesktopEntry& entry, const ProgramCheck& programFound) {
-    const auto fails = [](Failure failure, std::string program = {}) {
-        return Judgement{Launchability::NotLaunchable, failure, std::move(program)};
+Judgement judgeEntry(const DesktopEntry& entry, const ProgramCheck& programFound, Checks checks) {
+    Judgement judged{Launchability::Launchable, Failure::None, {}, {}};
+    // The first failure decides; the rest are kept only where every check is asked for.
+    const auto fails = [&](Failure failure, std::string program = {}) {
+        if (judged.failure == Failure::None) {
+            judged = Judgement{Launchability::NotLaunchable, failure, std::move(program), {}};
+        } else {
+            judged.alsoFailed.push_back(FailedCheck{failure, std::move(program)});
+        }
+        return checks == Checks::UntilOneFails;
     };
     // 1. The first group of the file is [Desktop Entry] (a later one does not make it a
     //    desktop file).
-    if (!entry.startsWithDesktopEntry) {
-        return fails(Failure::NotDesktopEntry);
+    if (!entry.startsWithDesktopEntry && fails(Failure::NotDesktopEntry)) {
+        return judged;
     }
     // 2. The entry is an application, not a link or a folder.
-    if (!entry.isApplication) {
-        return fails(Failure::NotApplication);
+    if (!entry.isApplication && fails(Failure::NotApplication)) {
+        return judged;
     }
     // 3. The program that TryExec names is installed; a TryExec that is empty, or cannot be
     //    read, names none.
     const std::optional<std::string_view> workingDirectory =
         entry.workingDirectory ? std::optional<std::string_view>(*entry.workingDirectory)
                                : std::nullopt;
-    if (entry.tryExec && !entry.tryExec->empty() &&
-        !programFound(*entry.tryExec, workingDirectory)) {
-        return fails(Failure::TryExecNotFound, *entry.tryExec);
+    bool tryExecFound = false;
+    if (entry.tryExec && !entry.tryExec->empty()) {
+        tryExecFound = programFound(*entry.tryExec, workingDirectory);
+        if (!tryExecFound && fails(Failure::TryExecNotFound, *entry.tryExec)) {
+            return judged;
+        }
     }
     // 4. The Exec line splits into words and its program, the first of them, is installed.
     if (entry.exec && !entry.exec->empty()) {
         std::optional<std::string> program = firstShellWord(*entry.exec);
         if (!program) {
-            return fails(Failure::ExecNotWords);
-        }
-        // Most entries name the same program in both keys, and it was just found; an empty
-        // TryExec was not looked for, so an empty program still is (and is never found).
-        const bool foundAsTryExec =
-            entry.tryExec && !entry.tryExec->empty() && program == entry.tryExec;
-        if (!foundAsTryExec && !programFound(*program, workingDirectory)) {
-            return fails(Failure::ExecNotFound, std::move(*program));
+            if (fails(Failure::ExecNotWords)) {
+                return judged;
+            }
+        } else {
+            // Most entries name the same program in both keys, and it was just found; an
+            // empty TryExec was not looked for, so an empty program still is (and is never
+            // found).
+            const bool sameAsTryExec =
+                entry.tryExec && !entry.tryExec->empty() && program == entry.tryExec;
+            const bool found =
+                sameAsTryExec ? tryExecFound : programFound(*program, workingDirectory);
+            if (!found && fails(Failure::ExecNotFound, std::move(*program))) {
+                return judged;
+            }
         }
     }
     // 5. Only a file that would load otherwise can hide its ID.
     if (entry.hidden) {
-        return Judgement{Launchability::Hidden, Failure::Hidden, {}};
+        if (judged.failure == Failure::None) {
+            return Judgement{Launchability::Hidden, Failure::Hidden, {}, {}};
+        }
+        judged.alsoFailed.push_back(FailedCheck{Failure::Hidden, {}});
     }
-    return Judgement{Launchability::Launchable, Failure::None, {}};
+    return judged;
 }
 
-std::string failureText(const Judgement& judgement) {
-    switch (judgement.failure) {
+namespace {
+
+std::string checkText(Failure failure, std::string_view program) {
+    switch (failure) {
     case Failure::None:
         return {};
     case Failure::Unreadable:
@@ -134,15 +156,25 @@ std::string failureText(const Judgement& judgement) {
     case Failure::NotApplication:
         return "its Type is not Application";
     case Failure::TryExecNotFound:
-        return "its TryExec program \"" + judgement.program + "\" is not found";
+        return "its TryExec program " + platform::explanation::quoted(program) + " is not found";
     case Failure::ExecNotWords:
         return "its Exec line does not split into words";
     case Failure::ExecNotFound:
-        return "its Exec program \"" + judgement.program + "\" is not found";
+        return "its Exec program " + platform::explanation::quoted(program) + " is not found";
     case Failure::Hidden:
         return "it is Hidden";
     }
     return {};
+}
+
+} // namespace
+
+std::string failureText(const Judgement& judgement) {
+    std::string text = checkText(judgement.failure, judgement.program);
+    for (const FailedCheck& also : judgement.alsoFailed) {
+        text += ", and " + checkText(also.failure, also.program);
+    }
+    return text;
 }
 
 } // namespace orvane::xdg

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvane::xdg {
 
@@ -35,19 +36,35 @@ enum class Failure {
     Hidden,
 };
 
+// A check an entry failed, and the program that was not found, for TryExecNotFound and
+// ExecNotFound.
+struct FailedCheck {
+    Failure failure = Failure::Unreadable;
+    std::string program;
+};
+
 struct Judgement {
     Launchability launchability = Launchability::NotLaunchable;
     Failure failure = Failure::Unreadable;
     // The program that was not found, for TryExecNotFound and ExecNotFound.
     std::string program;
+    // Where every check was asked for, those failed after the first: a person who fixes one
+    // is told the rest at once.
+    std::vector<FailedCheck> alsoFailed;
 };
+
+// Whether judging stops at the first check that fails, as the registry does, or makes every
+// check, for the account of a query.
+enum class Checks { UntilOneFails, Every };
 
 // Judges a desktop entry in g_desktop_app_info_load_from_keyfile's order: first group, Type,
 // TryExec, Exec, and only then Hidden, the programs checked by `programFound` with the entry's Path
-// as the working directory.
-Judgement judgeEntry(const DesktopEntry& entry, const ProgramCheck& programFound);
+// as the working directory. The verdict is the same whichever `checks` are made.
+Judgement judgeEntry(const DesktopEntry& entry, const ProgramCheck& programFound,
+                     Checks checks = Checks::UntilOneFails);
 
-// Why an entry so judged is not listed, as a person reads it; empty for one that is Launchable.
+// Why an entry so judged is not listed, as a person reads it, every failed check named;
+// empty for one that is Launchable.
 std::string failureText(const Judgement& judgement);
 
 // Whether `program` names an executable that is not a directory, as g_find_program_for_path finds a

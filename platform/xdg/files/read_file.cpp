@@ -73,7 +73,7 @@ std::unique_ptr<char[]> sharedBuffer;
 // The whole of the open file `fd`, up to `limit` bytes, whose size was not asked for: read
 // into the shared buffer, where a read that gives less than the room it had ends the file; a
 // file larger than the buffer is read on as readUpTo reads one that claims nothing.
-std::optional<FileText> readUnsized(int fd, std::size_t limit) {
+std::optional<FileText> readUnsized(int fd, std::size_t limit, bool* tooLarge) {
     std::unique_ptr<char[]> buffer = sharedBuffer
                                          ? std::move(sharedBuffer)
                                          : std::make_unique_for_overwrite<char[]>(unsizedBuffer);
@@ -96,6 +96,9 @@ std::optional<FileText> readUnsized(int fd, std::size_t limit) {
     }
     if (rest.failed || filled + rest.filled >= limit) {
         sharedBuffer = std::move(buffer);
+        if (tooLarge != nullptr) {
+            *tooLarge = !rest.failed;
+        }
         return std::nullopt;
     }
     auto whole = std::make_unique_for_overwrite<char[]>(filled + rest.filled);
@@ -110,7 +113,7 @@ std::size_t claimedSize(const struct stat& status) {
 }
 
 std::optional<FileText> readWhole(const std::string& path, std::size_t maxSize, std::size_t mapFrom,
-                                  bool* missing, const ReadCheck& check) {
+                                  bool* missing, const ReadCheck& check, bool* tooLarge) {
     // The desktop reads its own files with no care for their access times, and asking not
     // to touch them costs a second open of every file the user does not own.
     int fd = ::open(path.c_str(), readOnlyOpenFlags | (missing != nullptr ? O_NOFOLLOW : 0));
@@ -132,7 +135,7 @@ std::optional<FileText> readWhole(const std::string& path, std::size_t maxSize, 
     // (a FIFO with no writer: nothing; a folder: an error; a device: up to the cap), which
     // parses as no desktop file or list either.
     if (!check && mapFrom == std::numeric_limits<std::size_t>::max()) {
-        return readUnsized(file.get(), maxSize + 1);
+        return readUnsized(file.get(), maxSize + 1, tooLarge);
     }
     struct stat status {};
     if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
@@ -142,6 +145,9 @@ std::optional<FileText> readWhole(const std::string& path, std::size_t maxSize, 
     const std::size_t claimed = claimedSize(status);
     if (claimed >= mapFrom) {
         if (claimed > maxSize) {
+            if (tooLarge != nullptr) {
+                *tooLarge = true;
+            }
             return std::nullopt;
         }
         // Where no more can be mapped, the file is read as any other.
@@ -152,6 +158,9 @@ std::optional<FileText> readWhole(const std::string& path, std::size_t maxSize, 
     // One byte past the cap, to tell a file of the cap's size from a larger one.
     ReadBytes read = readUpTo(file.get(), claimed, maxSize + 1);
     if (read.failed || read.filled > maxSize) {
+        if (tooLarge != nullptr) {
+            *tooLarge = !read.failed;
+        }
         return std::nullopt;
     }
     return FileText(std::move(read.data), read.filled);
@@ -196,20 +205,21 @@ std::optional<std::vector<std::byte>> readFilePrefix(const std::string& path, st
     return std::vector<std::byte>(bytes, bytes + read.filled);
 }
 
-std::optional<FileText> readSmallFile(const std::string& path, std::size_t maxSize) {
-    return readWhole(path, maxSize, std::numeric_limits<std::size_t>::max(), nullptr, {});
+std::optional<FileText> readSmallFile(const std::string& path, std::size_t maxSize,
+                                      bool* tooLarge) {
+    return readWhole(path, maxSize, std::numeric_limits<std::size_t>::max(), nullptr, {}, tooLarge);
 }
 
 NamedFile readNamedFile(const std::string& path, std::size_t maxSize) {
     NamedFile file;
-    file.text =
-        readWhole(path, maxSize, std::numeric_limits<std::size_t>::max(), &file.missing, {});
+    file.text = readWhole(path, maxSize, std::numeric_limits<std::size_t>::max(), &file.missing, {},
+                          &file.tooLarge);
     return file;
 }
 
 std::optional<FileText> readOrMapFile(const std::string& path, std::size_t maxSize,
-                                      std::size_t mapFrom, const ReadCheck& check) {
-    return readWhole(path, maxSize, mapFrom, nullptr, check);
+                                      std::size_t mapFrom, const ReadCheck& check, bool* tooLarge) {
+    return readWhole(path, maxSize, mapFrom, nullptr, check, tooLarge);
 }
 
 } // namespace orvane::xdg

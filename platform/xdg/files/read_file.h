@@ -49,8 +49,10 @@ class FileText {
 
 // The whole of a small file, read as readFilePrefix reads it but without asking what it is
 // (a FIFO with no writer reads as empty, a folder not at all); nothing where it cannot be read
-// or is larger than `maxSize`. Such a file counts as absent, so no reason is kept.
-std::optional<FileText> readSmallFile(const std::string& path, std::size_t maxSize);
+// or is larger than `maxSize`. Such a file counts as absent; `tooLarge`, where given, is set
+// where the file was larger, for a person to be told.
+std::optional<FileText> readSmallFile(const std::string& path, std::size_t maxSize,
+                                      bool* tooLarge = nullptr);
 
 // A small file looked for by its name, read as readSmallFile reads it, and whether nothing at
 // all stands at the path: a link whose target is missing, a folder or a FIFO is an entry
@@ -58,6 +60,8 @@ std::optional<FileText> readSmallFile(const std::string& path, std::size_t maxSi
 struct NamedFile {
     std::optional<FileText> text;
     bool missing = false;
+    // Not read, as it is larger than the cap.
+    bool tooLarge = false;
 };
 NamedFile readNamedFile(const std::string& path, std::size_t maxSize);
 
@@ -67,6 +71,7 @@ using ReadCheck = std::function<bool(const struct stat& file)>;
 // The same, but a file of at least `mapFrom` bytes is mapped, not read: its pages are then the
 // file's own, brought in many at a time, where reading would copy it into as many new ones.
 std::optional<FileText> readOrMapFile(const std::string& path, std::size_t maxSize,
-                                      std::size_t mapFrom, const ReadCheck& check = {});
+                                      std::size_t mapFrom, const ReadCheck& check = {},
+                                      bool* tooLarge = nullptr);
 
 } // namespace orvane::xdg

@@ -43,7 +43,18 @@ TEST(Explanation, EscapesWhatIsNotPrintableText) {
          "a\xc2\x85"
          "b",
          "a\\xc2\\x85b\n"},
-        {"A backslash is doubled, so that an escape cannot be forged.", "a\\x01", "a\\\\x01\n"},
+        {"A backslash in a value is doubled, so that an escape cannot be forged.",
+         explanation::quoted("a\\x01"), "\"a\\\\x01\"\n"},
+        {"A quote in a value is escaped, so that the value cannot end its quotes.",
+         explanation::quoted("a\" b"), "\"a\\\" b\"\n"},
+        {"A value's control character is escaped inside its quotes.", explanation::quoted("a\nb"),
+         "\"a\\x0ab\"\n"},
+        {"A right-to-left override is escaped as its bytes.",
+         "a\u202e"
+         "b",
+         "a\\xe2\\x80\\xaeb\n"},
+        {"A left-to-right mark, an isolate and the Arabic letter mark are escaped too.",
+         "\u200e\u2066\u061c", "\\xe2\\x80\\x8e\\xe2\\x81\\xa6\\xd8\\x9c\n"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(accountOf(c.line), c.written) << c.says;
