@@ -175,15 +175,18 @@ class Reasons {
 
 } // namespace
 
-void explainApplications(const ApplicationRecord& record, const std::vector<RegistryDir>& dirs,
-                         const KnownFile& known, const DesktopFileStore& store) {
-    const std::vector<std::string>& types = record.types;
+void explainTypesSearched(const std::vector<std::string>& types) {
     std::string chain;
     for (const std::string& type : types) {
         chain += chain.empty() ? "" : ", then ";
         chain += quoted(type);
     }
     explanation::say("types searched: " + chain);
+}
+
+void explainApplications(const ApplicationRecord& record, const std::vector<RegistryDir>& dirs,
+                         const KnownFile& known, const DesktopFileStore& store) {
+    const std::vector<std::string>& types = record.types;
 
     platform::NameSet listed;
     Reasons reasons;

@@ -63,7 +63,10 @@ struct ApplicationRecord {
 using KnownFile =
     std::function<std::optional<std::string>(std::size_t dirIndex, std::string_view id)>;
 
-// The account of the applications: the types searched; the default, what was passed over for
+// The first line of the lookup's account: the type and its ancestors, nearest first.
+void explainTypesSearched(const std::vector<std::string>& types);
+
+// The account of the applications: the default, what was passed over for
 // it and the defaults of farther types; each application listed, with every source that names
 // it; each left out, with every reason that holds for it.
 void explainApplications(const ApplicationRecord& record, const std::vector<RegistryDir>& dirs,

@@ -411,6 +411,8 @@ std::vector<std::string> applicationsForType(std::string_view type, const Enviro
     if (record) {
         record->types = types;
         record->listed = listing.size();
+        explainTypesSearched(types);
+        explainRegistryDirs(dirs);
         explainApplications(
             *record, dirs,
             [&locator](std::size_t dirIndex, std::string_view id) {

@@ -27,6 +27,8 @@ struct Reading {
     // are still read.
     IdBudget& listIds;
     IdBudget& cacheIds;
+    // Whether the directories keep the records of what was decided, for the account.
+    bool recording;
 };
 
 namespace explanation = platform::explanation;
@@ -58,7 +60,7 @@ void keepOrigins(RegistryDir& dir, const MimeAppsList& list, std::string_view te
 // name types as written; `wanted` holds every name of the types asked about, so no key of a
 // long list needs a lookup in the database. False where the text does not parse.
 [[nodiscard]] bool applyList(RegistryDir& dir, std::string_view text, std::string_view file,
-                             ListKind kind, const Reading& reading) {
+                             ListKind kind, const Reading& reading, ListRecord* record) {
     const MimeDatabase& database = reading.database;
     IdBudget& ofQuery = kind == ListKind::MimeInfoCache ? reading.cacheIds : reading.listIds;
     IdBudget ofFile{std::min(ofQuery.ids, maxListedIdsPerFile),
@@ -67,16 +69,20 @@ void keepOrigins(RegistryDir& dir, const MimeAppsList& list, std::string_view te
     std::optional<MimeAppsList> list = readMimeAppsList(text, kind, reading.wanted, ofFile);
     ofQuery.ids -= given.ids - ofFile.ids;
     ofQuery.bytes -= given.bytes - ofFile.bytes;
-    if (explanation::wanted() && (ofFile.ids == 0 || ofFile.bytes == 0)) {
-        explanation::capReached(ofQuery.ids == 0 || ofQuery.bytes == 0
-                                    ? ORVANE_LIMIT_NAME(maxListedIds)
-                                    : ORVANE_LIMIT_NAME(maxListedIdsPerFile),
-                                std::string(file) + ": the IDs past it are left out");
+    if (record != nullptr && (ofFile.ids == 0 || ofFile.bytes == 0)) {
+        const bool ofTheQuery = ofQuery.ids == 0 || ofQuery.bytes == 0;
+        if (ofFile.ids == 0) {
+            record->idsCutBy = ofTheQuery ? ORVANE_LIMIT_NAME(maxListedIds)
+                                          : ORVANE_LIMIT_NAME(maxListedIdsPerFile);
+        } else {
+            record->idsCutBy = ofTheQuery ? ORVANE_LIMIT_NAME(maxListedIdBytes)
+                                          : ORVANE_LIMIT_NAME(maxListedIdBytesPerFile);
+        }
     }
     if (!list) {
         return false;
     }
-    if (explanation::wanted()) {
+    if (record != nullptr) {
         keepOrigins(dir, *list, text, file, kind, database);
     }
     auto associationsOf = [&](const std::string& type) -> TypeAssociations& {
@@ -100,9 +106,19 @@ void keepOrigins(RegistryDir& dir, const MimeAppsList& list, std::string_view te
 // costs a few faults and no copy. A list smaller than this reads for less than a mapping costs.
 constexpr std::size_t mapListsFrom = std::size_t{32} * 1024;
 
-// The text of a list or cache.
-std::optional<FileText> readListFile(const std::string& path, const ReadCheck& check = {}) {
-    return readOrMapFile(path, maxListSize, mapListsFrom, check);
+// The text of a list or cache; `tooLarge` tells where it was not read for its size.
+std::optional<FileText> readListFile(const std::string& path, bool& tooLarge,
+                                     const ReadCheck& check = {}) {
+    return readOrMapFile(path, maxListSize, mapListsFrom, check, &tooLarge);
+}
+
+// The record of a list's fate, where the directory keeps one.
+ListRecord* recordList(RegistryDir& dir, std::string path) {
+    if (!dir.record) {
+        return nullptr;
+    }
+    dir.record->lists.push_back(ListRecord{std::move(path), ListFate::Read, {}});
+    return &dir.record->lists.back();
 }
 
 // The list `name` in the directory, where it is there and parses. A folder whose names the
@@ -114,31 +130,35 @@ void readList(RegistryDir& dir, std::string_view name, ListKind kind, const Read
     // The folder's path ends in no separator (joinPath made it), so one '/' joins it as
     // g_build_filename would.
     const std::string path = dir.path + "/" + std::string(name);
-    if (const std::optional<FileText> text = readListFile(path)) {
-        // A list that does not parse counts as absent, as GIO counts a list GKeyFile cannot load.
-        const bool parsed = applyList(dir, text->view(), path, kind, reading);
-        if (explanation::wanted()) {
-            explanation::say(parsed ? "list read: " + path
-                                    : "list ignored: " + path + " does not parse");
-        }
+    bool tooLarge = false;
+    const std::optional<FileText> text = readListFile(path, tooLarge);
+    ListRecord* record = recordList(dir, path);
+    // A list that does not parse counts as absent, as GIO counts a list GKeyFile cannot load.
+    const bool parsed = text && applyList(dir, text->view(), path, kind, reading, record);
+    if (record != nullptr) {
+        record->fate = parsed     ? ListFate::Read
+                       : text     ? ListFate::DoesNotParse
+                       : tooLarge ? ListFate::TooLarge
+                                  : ListFate::NotThere;
     }
 }
 
 // The directory's own applications for the wanted types, from its desktop files.
 void readOwnApplications(RegistryDir& dir, const Reading& reading) {
-    UncachedFolder folder = readUncachedFolder(dir.path, reading.wanted, reading.database,
-                                               reading.store, reading.walks, reading.cacheIds);
-    if (explanation::wanted()) {
+    UncachedFolder folder =
+        readUncachedFolder(dir.path, reading.wanted, reading.database, reading.store, reading.walks,
+                           reading.cacheIds, dir.record ? &dir.record->dropped : nullptr);
+    if (dir.record) {
         for (const TypeClaim& claim : folder.claims) {
             for (const std::string& id : claim.ids) {
                 dir.origins.add(ListedId{ListGroup::Additions, claim.type, id},
                                 IdOrigin{folder.files.at(id).value_or(""), "", "", 0});
             }
         }
-        explanation::say("desktop files: " + std::to_string(folder.filesRead) + " read in " +
-                         dir.path + ", " + std::to_string(folder.files.size()) +
-                         " of them claim a type searched" +
-                         (folder.listing ? "" : "; the walk stopped at a cap"));
+        dir.record->readUncached = true;
+        dir.record->filesRead = folder.filesRead;
+        dir.record->filesClaiming = folder.files.size();
+        dir.record->walkComplete = folder.listing.has_value();
     }
     dir.walkedFiles = std::move(folder.files);
     dir.listing = std::move(folder.listing);
@@ -154,31 +174,17 @@ void readOwnApplications(RegistryDir& dir, const Reading& reading) {
 // folder and the cache's change time at once, while its modification time is a little
 // older than the folder's.
 // The walk keeps the names of the folder itself, for the look-ups by ID that follow.
-bool cacheIsFresh(RegistryDir& dir, const struct stat& folder, const struct stat& cache,
-                  WalkBudget& budget) {
+CacheVerdict cacheIsFresh(RegistryDir& dir, const struct stat& folder, const struct stat& cache,
+                          WalkBudget& budget) {
     FolderTimes times = newestFolderTime(dir.path, budget, &folder);
     dir.nameFilter = times.names;
     const std::optional<struct timespec>& newest = times.newest;
     // A walk that the query's budget cut short (another folder, linked to /, took it) cannot
     // show the cache stale, and without the cache this folder could not be read at all.
     if (!newest && (budget.entries == 0 || budget.folders == 0)) {
-        if (explanation::wanted()) {
-            explanation::say("cache: " + dir.path +
-                             "/mimeinfo.cache counts as fresh: the walk that would judge it "
-                             "was cut short by a cap");
-        }
-        return true;
+        return CacheVerdict::FreshAsWalkCut;
     }
-    const bool fresh = newest && !newerThan(*newest, cache.st_ctim);
-    if (explanation::wanted()) {
-        explanation::say(
-            "cache: " + dir.path + "/mimeinfo.cache is " +
-            (fresh ? "fresh (not older than the folder or any real subfolder of it): it stands "
-                     "for the folder's desktop files"
-                   : "stale (the folder or a real subfolder of it changed after it): the "
-                     "folder's desktop files are read instead"));
-    }
-    return fresh;
+    return newest && !newerThan(*newest, cache.st_ctim) ? CacheVerdict::Fresh : CacheVerdict::Stale;
 }
 
 // What a directory of the registry holds: mimeapps.list files only (a config directory), or
@@ -190,16 +196,15 @@ RegistryDir readDir(std::string path, DirHolds holds, const Reading& reading) {
     RegistryDir dir;
     dir.path = std::move(path);
     struct stat folder {};
+    if (reading.recording) {
+        dir.record.emplace();
+    }
     if (holdsApplications && (::stat(dir.path.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode))) {
-        if (explanation::wanted()) {
-            explanation::say("applications folder: " + dir.path + " is not there");
+        if (dir.record) {
+            dir.record->there = false;
         }
         // A data directory without applications/ has neither lists nor applications there.
         return dir;
-    }
-    if (explanation::wanted()) {
-        explanation::say((holdsApplications ? "applications folder: " : "config folder: ") +
-                         dir.path);
     }
     dir.holdsApplications = holdsApplications;
     // Where the cache is up to date it stands for the desktop files, read like the lists. Its
@@ -207,14 +212,15 @@ RegistryDir readDir(std::string path, DirHolds holds, const Reading& reading) {
     // also tells which lists the folder lacks; it counts after them.
     std::optional<FileText> cache;
     const std::string cachePath = holdsApplications ? dir.path + "/mimeinfo.cache" : "";
-    // Whether the cache was there to be judged fresh or stale.
-    bool judged = false;
+    // What the cache was found to be, where it was there to be judged.
+    CacheVerdict verdict = CacheVerdict::NotThere;
+    bool cacheTooLarge = false;
     if (holdsApplications) {
         const auto fresh = [&](const struct stat& cacheFile) {
-            judged = true;
-            return cacheIsFresh(dir, folder, cacheFile, reading.walks);
+            verdict = cacheIsFresh(dir, folder, cacheFile, reading.walks);
+            return verdict != CacheVerdict::Stale;
         };
-        cache = readListFile(cachePath, fresh);
+        cache = readListFile(cachePath, cacheTooLarge, fresh);
     }
     for (const std::string& desktop : reading.environment.desktops) {
         readList(dir, desktop + "-mimeapps.list", ListKind::DefaultsOnly, reading);
@@ -225,15 +231,23 @@ RegistryDir readDir(std::string path, DirHolds holds, const Reading& reading) {
     }
     // The older name of a defaults-only list, still honoured in data directories.
     readList(dir, "defaults.list", ListKind::DefaultsOnly, reading);
-    if (cache && applyList(dir, cache->view(), cachePath, ListKind::MimeInfoCache, reading)) {
-        return dir;
+    ListRecord* record = cache ? recordList(dir, cachePath) : nullptr;
+    const bool parsed =
+        cache && applyList(dir, cache->view(), cachePath, ListKind::MimeInfoCache, reading, record);
+    if (!parsed && cache) {
+        verdict = CacheVerdict::DoesNotParse;
+    } else if (cacheTooLarge) {
+        verdict = CacheVerdict::TooLarge;
     }
-    if (explanation::wanted() && (cache || !judged)) {
-        explanation::say("cache: " + cachePath +
-                         (cache ? " does not parse" : " is not there, or cannot be read") +
-                         ": the folder's desktop files are read");
+    if (dir.record) {
+        dir.record->cache = verdict;
+        if (record != nullptr && !parsed) {
+            dir.record->lists.pop_back();
+        }
     }
-    readOwnApplications(dir, reading);
+    if (!parsed) {
+        readOwnApplications(dir, reading);
+    }
     return dir;
 }
 
@@ -269,7 +283,8 @@ std::vector<RegistryDir> readRegistryDirs(const Environment& environment,
     WalkBudget walks = queryWalkBudget();
     IdBudget listIds{maxListedIds, maxListedIdBytes};
     IdBudget cacheIds{maxListedIds, maxListedIdBytes};
-    const Reading reading{environment, database, wanted, store, walks, listIds, cacheIds};
+    const Reading reading{environment, database, wanted,   store,
+                          walks,       listIds,  cacheIds, explanation::wanted()};
     std::vector<RegistryDir> dirs;
     for (const std::string& config : environment.configDirs) {
         dirs.push_back(readDir(config, DirHolds::Lists, reading));

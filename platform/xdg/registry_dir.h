@@ -6,6 +6,7 @@
 #include "platform/xdg/environment.h"
 #include "platform/xdg/id_origins.h"
 #include "platform/xdg/mime/mime_database.h"
+#include "platform/xdg/uncached_folder.h"
 
 #include <deque>
 #include <optional>
@@ -43,6 +44,32 @@ struct TypeAssociations {
     IdList defaults;  // [Default Applications]
 };
 
+// What became of one list or cache of a directory.
+enum class ListFate { Read, NotThere, TooLarge, DoesNotParse };
+struct ListRecord {
+    std::string path;
+    ListFate fate = ListFate::Read;
+    // The limit that cut the IDs the list keeps, where one did (ORVANE_LIMIT_NAME).
+    std::string_view idsCutBy;
+};
+
+// How the cache of an applications folder was judged.
+enum class CacheVerdict { NotThere, Fresh, FreshAsWalkCut, Stale, TooLarge, DoesNotParse };
+
+// What the reading of a directory decided and why, handed over for the account of a query.
+struct DirRecord {
+    bool there = true;
+    // Each list the folder was asked for, in the order read, the cache last.
+    std::vector<ListRecord> lists;
+    CacheVerdict cache = CacheVerdict::NotThere;
+    // Where the folder was read from its desktop files.
+    bool readUncached = false;
+    std::size_t filesRead = 0;
+    std::size_t filesClaiming = 0;
+    bool walkComplete = true;
+    std::vector<DroppedFile> dropped;
+};
+
 // One place the registry looks: a config directory (mimeapps.list files only) or a data
 // directory's applications/ (mimeapps.list files and desktop files).
 struct RegistryDir {
@@ -58,9 +85,10 @@ struct RegistryDir {
     std::optional<std::vector<FolderEntry>> listing;
     // Unaliased type to what the directory says of it; only the types asked about.
     platform::NameMap<TypeAssociations> associations;
-    // Where each ID of each of those lists came from; kept only while the account of a query
-    // is written.
+    // Where each ID of each of those lists came from, and what the reading decided; kept only
+    // while the account of a query is written.
     IdOrigins origins;
+    std::optional<DirRecord> record;
 };
 
 // Reads the directories in precedence order: the config directories, then each data
@@ -72,5 +100,9 @@ std::vector<RegistryDir> readRegistryDirs(const Environment& environment,
                                           const std::vector<std::string>& types,
                                           DesktopFileStore& store,
                                           const platform::NameSet* names = nullptr);
+
+// The account of the directories, from their records: each folder, its lists and cache, and
+// what was left out of them.
+void explainRegistryDirs(const std::vector<RegistryDir>& dirs);
 
 } // namespace orvane::xdg

@@ -8,10 +8,25 @@
 #include <utility>
 
 namespace orvane::xdg {
+namespace {
+
+// Whether the file's MimeType names one of the wanted types.
+bool claimsAny(const DesktopEntryLines& lines, const platform::NameSet& wanted) {
+    bool claims = false;
+    if (const std::optional<std::string_view> mimeTypes = lines.mimeTypeLine()) {
+        (void)forEachClaimedType(
+            *mimeTypes, [&wanted](std::string_view type) { return wanted.contains(type); },
+            [&claims](std::string_view) { claims = true; });
+    }
+    return claims;
+}
+
+} // namespace
 
 UncachedFolder readUncachedFolder(const std::string& path, const platform::NameSet& wanted,
                                   const MimeDatabase& database, DesktopFileStore& store,
-                                  WalkBudget& walks, IdBudget& ids) {
+                                  WalkBudget& walks, IdBudget& ids,
+                                  std::vector<DroppedFile>* dropped) {
     UncachedFolder folder;
     // Where each type claimed stands in folder.claims.
     platform::NameMap<std::size_t> claimAt;
@@ -24,9 +39,14 @@ UncachedFolder readUncachedFolder(const std::string& path, const platform::NameS
         }
         std::string filePath = file.pathIn(path);
         --walks.desktopFiles;
+        bool tooLarge = false;
         const std::optional<FileText> text =
-            readSmallFile(filePath, std::min(maxDesktopFileSize, walks.desktopBytes));
+            readSmallFile(filePath, std::min(maxDesktopFileSize, walks.desktopBytes), &tooLarge);
         if (!text) {
+            if (dropped != nullptr) {
+                dropped->push_back({filePath, tooLarge ? DroppedFile::Why::TooLarge
+                                                       : DroppedFile::Why::CannotBeRead});
+            }
             continue;
         }
         walks.desktopBytes -= text->view().size();
@@ -34,6 +54,10 @@ UncachedFolder readUncachedFolder(const std::string& path, const platform::NameS
         const std::optional<DesktopEntryLines> lines =
             scanDesktopEntry(text->view(), store.locales(), EntryKeys::Claims);
         if (!lines || lines->hidden()) {
+            if (dropped != nullptr && (!lines || claimsAny(*lines, wanted))) {
+                dropped->push_back(
+                    {filePath, lines ? DroppedFile::Why::Hidden : DroppedFile::Why::DoesNotParse});
+            }
             continue;
         }
         // Most files claim none of the wanted types, and are done with once that is seen. A

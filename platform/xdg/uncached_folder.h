@@ -19,6 +19,13 @@ struct TypeClaim {
     std::vector<std::string> ids;
 };
 
+// A desktop file of a folder read without its cache that claims nothing, and why.
+struct DroppedFile {
+    enum class Why { TooLarge, CannotBeRead, DoesNotParse, Hidden };
+    std::string path;
+    Why why = Why::DoesNotParse;
+};
+
 // What a folder's desktop files say of the types asked about, as its mimeinfo.cache would.
 struct UncachedFolder {
     // Each type claimed (unaliased), in the order first claimed: one line of the cache each.
@@ -35,9 +42,11 @@ struct UncachedFolder {
 // update-desktop-database would list them: files that parse and are not hidden, and each of
 // the types in `wanted` (every name of the types asked about, as files may write them) that
 // they claim. Those that claim one stay in `store`, so that none is read twice; each claim
-// takes an ID from `ids`, as a cache line would.
+// takes an ID from `ids`, as a cache line would. Where `dropped` is given, each file that
+// cannot be read or parsed, and each Hidden one that claims a wanted type, is handed over there.
 UncachedFolder readUncachedFolder(const std::string& path, const platform::NameSet& wanted,
                                   const MimeDatabase& database, DesktopFileStore& store,
-                                  WalkBudget& walks, IdBudget& ids);
+                                  WalkBudget& walks, IdBudget& ids,
+                                  std::vector<DroppedFile>* dropped = nullptr);
 
 } // namespace orvane::xdg

@@ -98,14 +98,14 @@ const AccountCase cases[] = {
          const std::string folder = xdg.systemData + "/applications";
          std::filesystem::last_write_time(folder, std::filesystem::file_time_type::clock::now() +
                                                       std::chrono::hours(1));
-         return std::pair{textFile(xdg), "cache: " + folder + "/mimeinfo.cache is stale"};
+         return std::pair{textFile(xdg), "cache: \"" + folder + "/mimeinfo.cache\" is stale"};
      }},
     {"A fresh cache stands for its folder",
      [](XdgTree& xdg, Environment&) {
          xdg.addApplication(xdg.systemData, "a.desktop", "A", "text/plain;");
          xdg.indexApplications();
          return std::pair{textFile(xdg),
-                          "cache: " + xdg.systemData + "/applications/mimeinfo.cache is fresh"};
+                          "cache: \"" + xdg.systemData + "/applications/mimeinfo.cache\" is fresh"};
      }},
     {"Content that the name does not type is typed by its magic",
      [](XdgTree& xdg, Environment&) {
