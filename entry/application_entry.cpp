@@ -13,7 +13,7 @@ std::string applicationName(const InfoLookup& lookup, const platform::FileUrl& l
             if (value && value->text() != nullptr) {
                 if (explanation::wanted()) {
                     explanation::say("name: " + explanation::quoted(*value->text()) + " for " +
-                                     location.path() + ", from " +
+                                     explanation::quoted(location.path()) + ", from " +
                                      std::string(platform::Bundle::describeKey(key)));
                 }
                 return *value->text();
@@ -23,7 +23,7 @@ std::string applicationName(const InfoLookup& lookup, const platform::FileUrl& l
     std::string name = location.deletingPathExtension().lastPathComponent();
     if (explanation::wanted()) {
         explanation::say(
-            "name: " + explanation::quoted(name) + " for " + location.path() +
+            "name: " + explanation::quoted(name) + " for " + explanation::quoted(location.path()) +
             ", from the file name" +
             (lookup ? ", as it names itself in neither key" : ", as it cannot be opened"));
     }

@@ -37,13 +37,13 @@ std::vector<FileUrl> Workspace::urlsForApplicationsToOpenUrl(const FileUrl& url)
         NSURL* file = apple::urlFromFileUrl(url);
         if (file == nil) {
             if (explaining) {
-                explanation::say("file: " + url.path() +
+                explanation::say("file: " + explanation::quoted(url.path()) +
                                  " is no path the system can be asked about");
             }
             return {};
         }
         if (explaining) {
-            explanation::say("file: " + url.path() +
+            explanation::say("file: " + explanation::quoted(url.path()) +
                              ": the system's registry is asked for the "
                              "applications that open it; it tells no more of why");
         }
@@ -52,12 +52,14 @@ std::vector<FileUrl> Workspace::urlsForApplicationsToOpenUrl(const FileUrl& url)
         for (NSURL* application in [contents_->workspace URLsForApplicationsToOpenURL:file]) {
             locations.push_back(apple::fileUrlFromUrl(application));
             if (explaining) {
-                explanation::say((locations.size() == 1 ? "default: " : "listed: ") +
-                                 apple::utf8FromString(application.absoluteString));
+                explanation::say(
+                    (locations.size() == 1 ? "default: " : "listed: ") +
+                    explanation::quoted(apple::utf8FromString(application.absoluteString)));
             }
         }
         if (explaining) {
-            explanation::say("listing: " + std::to_string(locations.size()) + " applications");
+            explanation::say("listing: " + std::to_string(locations.size()) +
+                             (locations.size() == 1 ? " application" : " applications"));
         }
         return locations;
     }

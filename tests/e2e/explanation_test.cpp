@@ -110,14 +110,14 @@ const AccountCase cases[] = {
     {"Content that the name does not type is typed by its magic",
      [](XdgTree& xdg, Environment&) {
          return std::pair{xdg.tree.write("paper", "%PDF-1.4\n"),
-                          "magic: application/pdf (priority 50): \"%PDF-\" at offset 0, in " +
-                              xdg.systemData + "/mime/mime.cache"};
+                          "magic: \"application/pdf\" (priority 50): \"%PDF-\" at offset 0, in \"" +
+                              xdg.systemData + "/mime/mime.cache\""};
      }},
     {"A name that one glob matches settles the type",
      [](XdgTree& xdg, Environment&) {
          return std::pair{xdg.tree.write("paper.pdf", "not a pdf\n"),
-                          "glob: \"*.pdf\" gives application/pdf (weight 50, any case), in " +
-                              xdg.systemData + "/mime/mime.cache"};
+                          "glob: \"*.pdf\" gives \"application/pdf\" (weight 50, any case), in \"" +
+                              xdg.systemData + "/mime/mime.cache\""};
      }},
     {"A default from the desktop's own list names that list",
      [](XdgTree& xdg, Environment& environment) {
@@ -154,7 +154,7 @@ const AccountCase cases[] = {
          const std::string file = xdg.tree.write("odd\x01name.txt", "some notes\n");
          std::string shown = file;
          shown.replace(shown.find('\x01'), 1, "\\x01");
-         return std::pair{file, "file: " + shown + " is a file of 11 bytes"};
+         return std::pair{file, "file: \"" + shown + "\" is a file of 11 bytes"};
      }},
 };
 

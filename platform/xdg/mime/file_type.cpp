@@ -2,6 +2,7 @@
 
 #include "platform/explanation.h"
 #include "platform/xdg/files/read_file.h"
+#include "platform/xdg/mime/file_type_account.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -28,69 +29,6 @@ constexpr std::string_view desktopType = "application/x-desktop";
 
 using Bytes = std::span<const std::byte>;
 
-namespace explanation = platform::explanation;
-
-std::string joined(const std::vector<std::string>& types) {
-    std::string text;
-    for (const std::string& type : types) {
-        text += text.empty() ? "" : ", ";
-        text += type;
-    }
-    return text;
-}
-
-void explainGlobs(std::string_view fileName, const std::vector<GlobMatch>& matches,
-                  const std::vector<std::string>& named) {
-    if (fileName.empty()) {
-        explanation::say("file name: there is none to match");
-        return;
-    }
-    if (matches.empty()) {
-        explanation::say("file name: " + explanation::quoted(fileName) + " matches no glob");
-    }
-    for (std::size_t i = 0; i < matches.size(); ++i) {
-        const GlobMatch& match = matches[i];
-        // The pass over the name as written finds again what the pass over it in lower case
-        // found.
-        if (std::any_of(matches.begin(), matches.begin() + static_cast<long>(i),
-                        [&](const GlobMatch& earlier) {
-                            return earlier.type == match.type && earlier.pattern == match.pattern &&
-                                   earlier.cache == match.cache;
-                        })) {
-            continue;
-        }
-        explanation::say("glob: " + explanation::quoted(match.pattern) + " gives " + match.type +
-                         " (weight " + std::to_string(match.weight) + ", " +
-                         (match.caseSensitive ? "case-sensitive" : "any case") + "), in " +
-                         match.cache);
-    }
-    if (named.size() == 1) {
-        explanation::say("file name: settles the type: " + named.front());
-    } else if (named.size() > 1) {
-        explanation::say("file name: gives " + std::to_string(named.size()) +
-                         " types, best first: " + joined(named) + "; the content decides");
-    } else if (!matches.empty()) {
-        explanation::say("file name: gives no type; the content decides");
-    }
-}
-
-void explainRule(const MimeDatabase::Sniffed& sniffed, const SniffRule& rule) {
-    std::string where = "at offset " + std::to_string(rule.rangeStart);
-    if (rule.rangeLength > 1) {
-        where = "at an offset from " + std::to_string(rule.rangeStart) + " to " +
-                std::to_string(std::uint64_t{rule.rangeStart} + rule.rangeLength - 1);
-    }
-    std::string line = "magic: " + sniffed.type + " (priority " + std::to_string(sniffed.priority) +
-                       "): " + explanation::quoted(rule.value) + " " + where;
-    if (rule.masked) {
-        line += ", masked";
-    }
-    if (rule.nested > 0) {
-        line += ", and a nested rule below it";
-    }
-    explanation::say(line + ", in " + rule.cache);
-}
-
 // The database's own fallback looks this far into content for a sign of binary data.
 constexpr std::size_t textProbeLength = 128;
 
@@ -115,90 +53,68 @@ bool looksLikeText(Bytes data) {
 }
 
 // What the content says, as g_content_type_guess sniffs it.
-std::optional<MimeDatabase::Sniffed> sniffContent(bool hasName, Bytes data,
-                                                  const MimeDatabase& database) {
+std::optional<MimeDatabase::Sniffed>
+sniffContent(bool hasName, Bytes data, const MimeDatabase& database, TypeRecord* record) {
     std::optional<MimeDatabase::Sniffed> sniffed;
-    const bool explaining = explanation::wanted();
+    SniffedBy by = SniffedBy::Emptiness;
     if (data.empty()) {
         sniffed = MimeDatabase::Sniffed{std::string(emptyType), emptyPriority};
-        if (explaining) {
-            explanation::say("content: empty: " + sniffed->type);
-        }
-    } else if (explaining) {
-        SniffRule rule;
-        sniffed = database.sniff(data, &rule);
-        if (sniffed) {
-            explainRule(*sniffed, rule);
-        } else {
-            explanation::say("magic: no rule matches");
-        }
     } else {
-        sniffed = database.sniff(data);
+        sniffed = database.sniff(data, record != nullptr ? &record->rule : nullptr);
+        by = SniffedBy::Magic;
     }
     if (!sniffed) {
         const bool text = startsLikeText(data) || looksLikeText(data);
-        if (explaining) {
-            explanation::say(text ? "text check: no control characters where text has none: "
-                                    "text/plain"
-                                  : "text check: control characters that text does not hold: "
-                                    "not text");
-        }
+        by = text ? SniffedBy::TextCheck : SniffedBy::NoTextCheck;
         if (text) {
             sniffed = MimeDatabase::Sniffed{std::string(textType), 0};
         }
     }
     // Content never makes a file a launcher: only its name can.
-    if (hasName && sniffed && sniffed->type == desktopType) {
+    const bool desktop = hasName && sniffed && sniffed->type == desktopType;
+    if (desktop) {
         sniffed->type = textType;
-        if (explaining) {
-            explanation::say("content: a desktop entry's, but only a name makes a launcher: "
-                             "text/plain");
-        }
+    }
+    if (record != nullptr) {
+        record->sniffedBy = by;
+        record->sniffed = sniffed;
+        record->desktopAsText = desktop;
     }
     return sniffed;
 }
 
 // The choice between the types of the name (other than exactly one) and the content.
-std::string decide(const std::vector<std::string>& named, bool hasName, std::optional<Bytes> data,
-                   const MimeDatabase& database) {
-    std::optional<MimeDatabase::Sniffed> sniffed;
-    if (data) {
-        sniffed = sniffContent(hasName, *data, database);
-    }
-    const bool explaining = explanation::wanted();
+std::pair<std::string, TypeChoice> choose(const std::vector<std::string>& named,
+                                          const std::optional<MimeDatabase::Sniffed>& sniffed,
+                                          const MimeDatabase& database) {
     if (named.empty()) {
-        if (explaining) {
-            explanation::say(sniffed ? "choice: the content's type, as the name gives none"
-                                     : "choice: " + std::string(unknownType) +
-                                           ", as neither the name nor the content gives a type");
-        }
-        return sniffed ? sniffed->type : std::string(unknownType);
+        return sniffed ? std::pair{sniffed->type, TypeChoice::ContentAsNoName}
+                       : std::pair{std::string(unknownType), TypeChoice::Unknown};
     }
     if (sniffed) {
         if (sniffed->priority >= decisivePriority) {
-            if (explaining) {
-                explanation::say("choice: the content's " + sniffed->type + ", whose priority " +
-                                 std::to_string(sniffed->priority) + " (at least " +
-                                 std::to_string(decisivePriority) + ") wins over the name's types");
-            }
-            return sniffed->type;
+            return {sniffed->type, TypeChoice::DecisiveContent};
         }
         for (const std::string& type : named) {
             if (database.isSubclass(type, sniffed->type)) {
-                if (explaining) {
-                    explanation::say("choice: the name's " + type + ", the first of them that is " +
-                                     sniffed->type + " or a kind of it");
-                }
-                return type;
+                return {type, TypeChoice::NameKindOfContent};
             }
         }
     }
-    if (explaining) {
-        explanation::say("choice: the name's best type, " + named.front() +
-                         (sniffed ? ", as none of them is " + sniffed->type + " or a kind of it"
-                                  : ", as the content gives no type"));
+    return {named.front(), TypeChoice::NameBest};
+}
+
+std::string decide(const std::vector<std::string>& named, bool hasName, std::optional<Bytes> data,
+                   const MimeDatabase& database, TypeRecord* record) {
+    std::optional<MimeDatabase::Sniffed> sniffed;
+    if (data) {
+        sniffed = sniffContent(hasName, *data, database, record);
     }
-    return named.front();
+    auto [type, choice] = choose(named, sniffed, database);
+    if (record != nullptr) {
+        record->choice = choice;
+    }
+    return type;
 }
 
 std::optional<std::string_view> inodeType(mode_t mode) {
@@ -220,29 +136,6 @@ std::optional<std::string_view> inodeType(mode_t mode) {
     return std::nullopt;
 }
 
-// What the file is, before its type is looked for.
-void explainFile(const std::string& path, bool statusKnown, bool link, bool brokenLink,
-                 const struct stat& status) {
-    std::string kind;
-    if (!statusKnown) {
-        kind = "cannot be looked at (permission denied): its name alone may type it";
-    } else if (brokenLink) {
-        kind = "a symbolic link that leads nowhere: inode/symlink";
-    } else if (S_ISDIR(status.st_mode)) {
-        kind = "a folder: inode/directory";
-    } else if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)) {
-        kind = S_ISCHR(status.st_mode) ? "a character device: inode/chardevice"
-                                       : "a block device: inode/blockdevice";
-    } else if (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode)) {
-        kind = S_ISFIFO(status.st_mode) ? "a named pipe: inode/fifo" : "a socket: inode/socket";
-    } else if (S_ISREG(status.st_mode) && status.st_size == 0) {
-        kind = "an empty file: application/x-zerosize, whatever its name";
-    } else {
-        kind = "a file of " + std::to_string(status.st_size) + " bytes";
-    }
-    explanation::say("file: " + path + " is " + (link && !brokenLink ? "a link to " : "") + kind);
-}
-
 std::string_view baseName(std::string_view path) {
     while (path.size() > 1 && path.back() == '/') {
         path.remove_suffix(1);
@@ -255,31 +148,41 @@ std::string_view baseName(std::string_view path) {
 
 std::optional<std::string> contentTypeOfFile(const std::string& path,
                                              const MimeDatabase& database) {
+    // What was decided and why, where an account is written.
+    std::optional<TypeRecord> record;
+    if (platform::explanation::wanted()) {
+        record.emplace();
+        record->path = path;
+    }
     // 1. The file itself, or where it is a symbolic link what it points to; a link that
     //    cannot be followed is a link. A path refused for permission is still typed by its
     //    name, as GIO does; any other failure leaves it without a type.
     struct stat status {};
     const bool statusKnown = ::lstat(path.c_str(), &status) == 0;
     const int statusError = errno;
-    const bool explaining = explanation::wanted();
-    if (!statusKnown && statusError != EACCES) {
-        if (explaining) {
-            explanation::say("file: " + path + " cannot be looked at (" +
-                             std::strerror(statusError) + "): it has no type");
-        }
-        return std::nullopt;
-    }
     const bool link = statusKnown && S_ISLNK(status.st_mode);
     const bool brokenLink = link && ::stat(path.c_str(), &status) != 0;
-    if (explaining) {
-        explainFile(path, statusKnown, link, brokenLink, status);
+    const std::optional<std::string_view> kind =
+        statusKnown && !brokenLink ? inodeType(status.st_mode) : std::nullopt;
+    if (record) {
+        record->statusKnown = statusKnown;
+        record->statusError = statusError;
+        record->link = link;
+        record->brokenLink = brokenLink;
+        record->status = status;
+        record->kindType = kind;
+    }
+    if (!statusKnown && statusError != EACCES) {
+        if (record) {
+            explainFileType(*record, decisivePriority);
+        }
+        return std::nullopt;
     }
 
     std::string type;
     if (brokenLink) {
         type = "inode/symlink";
-    } else if (const std::optional<std::string_view> kind =
-                   statusKnown ? inodeType(status.st_mode) : std::nullopt) {
+    } else if (kind) {
         // 2. Anything but a regular file is typed by its kind and never opened.
         type = *kind;
     } else if (statusKnown && S_ISREG(status.st_mode) && status.st_size == 0) {
@@ -291,29 +194,29 @@ std::optional<std::string> contentTypeOfFile(const std::string& path,
         //    bytes are sniffed. A file that cannot be read is left to its name.
         type = guessContentType(
             baseName(path), [&path](std::size_t limit) { return readFilePrefix(path, limit); },
-            database);
+            database, record ? &*record : nullptr);
     }
 
     // 5. The canonical name, where one cache calls the type an alias of another.
     std::string canonical = database.unalias(type);
-    if (explaining) {
-        if (canonical != type) {
-            explanation::say("alias: " + type + " is another name of " + canonical);
-        }
-        explanation::say("type: " + canonical);
+    if (record) {
+        record->type = type;
+        record->canonical = canonical;
+        explainFileType(*record, decisivePriority);
     }
     return canonical;
 }
 
 std::string guessContentType(std::string_view fileName, const ContentReader& readContent,
-                             const MimeDatabase& database) {
-    const bool explaining = explanation::wanted();
-    std::vector<GlobMatch> matches;
-    const std::vector<std::string> named =
-        fileName.empty() ? std::vector<std::string>{}
-                         : database.typesForFileName(fileName, explaining ? &matches : nullptr);
-    if (explaining) {
-        explainGlobs(fileName, matches, named);
+                             const MimeDatabase& database, TypeRecord* record) {
+    std::vector<GlobMatch>* matches = record != nullptr ? &record->matches : nullptr;
+    const std::vector<std::string> named = fileName.empty()
+                                               ? std::vector<std::string>{}
+                                               : database.typesForFileName(fileName, matches);
+    if (record != nullptr) {
+        record->fileName = fileName;
+        record->named = named;
+        record->choice = TypeChoice::NameAlone;
     }
     if (named.size() == 1) {
         return named.front();
@@ -321,13 +224,13 @@ std::string guessContentType(std::string_view fileName, const ContentReader& rea
     const std::size_t extent = database.maxExtent();
     const std::size_t limit = extent == 0 ? sniffCap : std::min(extent, sniffCap);
     const std::optional<std::vector<std::byte>> data = readContent(limit);
-    if (explaining) {
-        explanation::say(data ? "content: " + std::to_string(data->size()) +
-                                    " first bytes read, of at most " + std::to_string(limit)
-                              : std::string("content: cannot be read"));
+    if (record != nullptr) {
+        record->contentAsked = true;
+        record->contentLimit = limit;
+        record->contentRead = data ? std::optional<std::size_t>(data->size()) : std::nullopt;
     }
     return decide(named, !fileName.empty(),
-                  data ? std::optional<Bytes>(Bytes(*data)) : std::nullopt, database);
+                  data ? std::optional<Bytes>(Bytes(*data)) : std::nullopt, database, record);
 }
 
 } // namespace orvane::xdg

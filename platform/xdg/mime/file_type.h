@@ -21,7 +21,9 @@ using ContentReader = std::function<std::optional<std::vector<std::byte>>(std::s
 
 // The type from a file name and, where the name does not settle it, at most `limit` first
 // bytes of its content, as `readContent` gives them.
+// Where `record` is given, what was decided and why is handed over there.
+struct TypeRecord;
 std::string guessContentType(std::string_view fileName, const ContentReader& readContent,
-                             const MimeDatabase& database);
+                             const MimeDatabase& database, TypeRecord* record = nullptr);
 
 } // namespace orvane::xdg

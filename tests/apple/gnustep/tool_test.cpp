@@ -197,11 +197,11 @@ TEST_F(GnustepTool, TheAccountGivesEachUrlAndWhereEachNameCameFrom) {
                                   {"ORVANE_EXPLAIN", "1"}});
     EXPECT_EQ(result.out, orvane({document}).out);
     for (const std::string& line : {
-             "default: " + fileUrl(shown),
-             "listed: " + fileUrl(named),
-             "name: \"Document Viewer\" for " + shown + ", from CFBundleDisplayName",
-             "name: \"Viewer\" for " + named + ", from CFBundleName",
-             "name: \"Plain\" for " + plain + ", from the file name",
+             "default: \"" + fileUrl(shown) + "\"",
+             "listed: \"" + fileUrl(named) + "\"",
+             "name: \"Document Viewer\" for \"" + shown + "\", from CFBundleDisplayName",
+             "name: \"Viewer\" for \"" + named + "\", from CFBundleName",
+             "name: \"Plain\" for \"" + plain + "\", from the file name",
          }) {
         EXPECT_NE(result.err.find(line), std::string::npos) << line << "\nin:\n" << result.err;
     }
