@@ -2,7 +2,7 @@
 # Compares orvane's listings under KDE Plasma 5's rules with KService 5's on the realistic
 # registry, for every MIME type any of its desktop files lists, modulo KService's ties.
 #
-#   kde_registry.sh [--build DIR] [--cache DIR] [--tree DIR] [--seeds N]
+#   kde_registry.sh [--build DIR] [--cache DIR] [--tree DIR] [--seeds N] [--desktop NAMES]
 #
 #   --build DIR   where tests/kservice_reference and tests/orvane_type_listing are (default:
 #                 the first of build/ci, build/release, build-*/ that has both)
@@ -10,12 +10,15 @@
 #   --tree DIR    a registry realistic_registry.sh --keep built, used as it is; without it one
 #                 is built in a temporary folder (its GIO comparison runs too, and is shown)
 #   --seeds N     how many rebuilds of KService's cache, QT_HASH_SEED 0 to N-1 (default 8)
+#   --desktop NAMES  XDG_CURRENT_DESKTOP (default KDE; another session's names show KDE's
+#                 rules reading that desktop's lists and OnlyShowIn)
 #
-# The session is KDE's (XDG_CURRENT_DESKTOP=KDE, LANG=en_US.UTF-8). A config folder of the
-# script's own, last in XDG_CONFIG_DIRS, holds Debian's menu that kbuildsycoca5 needs
-# (/etc/xdg/menus/kf5-applications.menu, libkf5service-bin) and a kde-mimeapps.list; the
-# tree itself is not written to. kbuildsycoca5 builds KService's cache in a folder of its own. orvane is asked through orvane_type_listing, which prints the
-# tool's listing for a type, as most of the types have no sample file.
+# The locale is LANG=en_US.UTF-8. A config folder of the script's own, last in
+# XDG_CONFIG_DIRS, holds Debian's menu that kbuildsycoca5 needs
+# (/etc/xdg/menus/kf5-applications.menu, libkf5service-bin) and a kde-mimeapps.list; the tree
+# itself is not written to. kbuildsycoca5 builds KService's cache in a folder of its own.
+# orvane is asked through orvane_type_listing, which prints the tool's listing for a type, as
+# most of the types have no sample file.
 # Exit status 0 when every type agrees, 1 when some differ, 2 on a setup failure.
 set -euo pipefail
 
@@ -23,13 +26,14 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(dirname "$here")
 menu=/etc/xdg/menus/kf5-applications.menu
 
-build_dir="" cache_dir="" tree="" seeds=8
+build_dir="" cache_dir="" tree="" seeds=8 desktop=KDE
 while (($#)); do
     case $1 in
     --build) build_dir=$2; shift 2 ;;
     --cache) cache_dir=$2; shift 2 ;;
     --tree) tree=$2; shift 2 ;;
     --seeds) seeds=$2; shift 2 ;;
+    --desktop) desktop=$2; shift 2 ;;
     -h | --help) awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "$0"; exit 0 ;;
     *) echo "unknown argument: $1" >&2; exit 2 ;;
     esac
@@ -87,7 +91,7 @@ text/x-log=org.kde.kwrite.desktop;
 audio/mpeg=vlc.desktop;
 LIST
 
-mapfile -t environment < <(sed -e 's/^XDG_CURRENT_DESKTOP=.*/XDG_CURRENT_DESKTOP=KDE/' \
+mapfile -t environment < <(sed -e "s/^XDG_CURRENT_DESKTOP=.*/XDG_CURRENT_DESKTOP=$desktop/" \
     -e "s#^XDG_CONFIG_DIRS=\\(.*\\)#XDG_CONFIG_DIRS=\\1:$work/xdg#" \
     -e "s#^XDG_CACHE_HOME=.*#XDG_CACHE_HOME=$work/cache#" "$tree/env")
 environment+=(LANG=en_US.UTF-8 QT_LOGGING_RULES='*=false')
