@@ -37,9 +37,11 @@ std::string_view rulesName(AnswerRules rules) {
 }
 
 std::string rulesRefusal(std::string_view value) {
-    return "ORVANE_RULES is \"" + std::string(value) +
-           "\", which names no rules: set it to gio, kde5 or kde6, or leave it empty to follow "
-           "the session.\n";
+    std::string sentence = "ORVANE_RULES is \"";
+    sentence += value;
+    sentence += "\", which names no rules: set it to gio, kde5 or kde6, or leave it empty to "
+                "follow the session.\n";
+    return sentence;
 }
 
 std::vector<std::string> sessionDesktops(const GetEnv& getenv) {
@@ -62,7 +64,9 @@ std::optional<RulesChoice> chooseRules(const GetEnv& getenv) {
         if (!rules) {
             return std::nullopt;
         }
-        return RulesChoice{*rules, "ORVANE_RULES is " + std::string(asked)};
+        std::string reason = "ORVANE_RULES is ";
+        reason += asked;
+        return RulesChoice{*rules, std::move(reason)};
     }
     for (const std::string& desktop : sessionDesktops(getenv)) {
         if (desktop == "KDE") {
@@ -71,10 +75,15 @@ std::optional<RulesChoice> chooseRules(const GetEnv& getenv) {
                 return RulesChoice{AnswerRules::Kde5,
                                    "XDG_CURRENT_DESKTOP names KDE and KDE_SESSION_VERSION is 5"};
             }
-            return RulesChoice{AnswerRules::Kde6,
-                               "XDG_CURRENT_DESKTOP names KDE and KDE_SESSION_VERSION is " +
-                                   (version.empty() ? std::string("not set")
-                                                    : "\"" + std::string(version) + "\"")};
+            std::string reason = "XDG_CURRENT_DESKTOP names KDE and KDE_SESSION_VERSION is ";
+            if (version.empty()) {
+                reason += "not set";
+            } else {
+                reason += '"';
+                reason += version;
+                reason += '"';
+            }
+            return RulesChoice{AnswerRules::Kde6, std::move(reason)};
         }
     }
     return RulesChoice{AnswerRules::Gio, "XDG_CURRENT_DESKTOP names no KDE session"};

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <numeric>
-#include <unordered_set>
 
 namespace orvane::xdg {
 namespace {
@@ -14,16 +13,19 @@ namespace {
 // What a type's list holds while it is built.
 struct TypeOffers {
     std::vector<KdeOffer> offers;
-    std::unordered_set<std::size_t> members;
-    // Services a list removed for this type: its parents' lists do not bring them back.
-    std::unordered_set<std::size_t> removed;
+    // By service: whether it is offered, and whether a list removed it for this type, which
+    // its parents' lists then do not bring back.
+    std::vector<bool> members;
+    std::vector<bool> removed;
 };
 
 class OfferTable {
   public:
-    explicit OfferTable(const std::vector<std::string>& types) {
+    OfferTable(const std::vector<std::string>& types, std::size_t services) {
         for (const std::string& type : types) {
-            table_.try_emplace(type);
+            TypeOffers& list = table_[type];
+            list.members.resize(services);
+            list.removed.resize(services);
         }
     }
 
@@ -34,7 +36,8 @@ class OfferTable {
 
     // A service already offered keeps its place and level, and the higher preference.
     static void add(TypeOffers& list, KdeOffer offer) {
-        if (list.members.insert(offer.service).second) {
+        if (!list.members[offer.service]) {
+            list.members[offer.service] = true;
             list.offers.push_back(std::move(offer));
             return;
         }
@@ -47,8 +50,8 @@ class OfferTable {
     }
 
     static void remove(TypeOffers& list, std::size_t service) {
-        list.removed.insert(service);
-        list.members.erase(service);
+        list.removed[service] = true;
+        list.members[service] = false;
         std::erase_if(list.offers,
                       [service](const KdeOffer& offer) { return offer.service == service; });
     }
@@ -72,23 +75,22 @@ ParentMap parentsOfClosure(const std::vector<std::string>& closure, const KdeTyp
     return parents;
 }
 
-// Each type of the closure with itself and every ancestor of it within the closure.
-platform::NameMap<platform::NameSet> ancestorsOfClosure(const std::vector<std::string>& closure,
-                                                        const ParentMap& parents) {
-    platform::NameMap<platform::NameSet> ancestors;
+// Each type of the closure with itself and every ancestor of it within the closure: a few
+// types each, looked through in turn.
+using Ancestors = platform::NameMap<std::vector<std::string_view>>;
+
+Ancestors ancestorsOfClosure(const std::vector<std::string>& closure, const ParentMap& parents) {
+    Ancestors ancestors;
     for (const std::string& type : closure) {
-        platform::NameSet seen{type};
-        std::vector<std::string_view> pending{type};
-        while (!pending.empty()) {
-            const std::string_view next = pending.back();
-            pending.pop_back();
-            const auto found = parents.find(next);
+        std::vector<std::string_view> seen{type};
+        for (std::size_t i = 0; i < seen.size(); ++i) {
+            const auto found = parents.find(seen[i]);
             if (found == parents.end()) {
                 continue;
             }
             for (const std::string& parent : found->second) {
-                if (seen.insert(parent).second) {
-                    pending.emplace_back(parent);
+                if (std::find(seen.begin(), seen.end(), parent) == seen.end()) {
+                    seen.emplace_back(parent);
                 }
             }
         }
@@ -123,8 +125,7 @@ const std::string* canonicalIn(const Names& names, std::string_view written) {
 // Each service's offers of its own, in order of desktop-file ID: a type is passed over where
 // the service also names another type it derives from.
 void addDesktopFileOffers(OfferTable& table, const KdeRegistry& registry, const Names& names,
-                          const platform::NameMap<platform::NameSet>& ancestors,
-                          KServiceGeneration generation) {
+                          const Ancestors& ancestors, KServiceGeneration generation) {
     std::vector<std::size_t> order(registry.services.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::sort(order.begin(), order.end(), [&registry](std::size_t a, std::size_t b) {
@@ -147,11 +148,12 @@ void addDesktopFileOffers(OfferTable& table, const KdeRegistry& registry, const 
                 continue;
             }
             const ServiceTypeClaim& claim = claims[i];
-            const platform::NameSet& bases = ancestors.find(*types[i])->second;
+            const std::vector<std::string_view>& bases = ancestors.find(*types[i])->second;
             bool derived = false;
             for (std::size_t j = 0; j < claims.size() && !derived; ++j) {
                 derived = types[j] != nullptr && claims[j].type != claim.type &&
-                          *types[j] != *types[i] && bases.contains(*types[j]);
+                          *types[j] != *types[i] &&
+                          std::find(bases.begin(), bases.end(), *types[j]) != bases.end();
             }
             if (derived) {
                 continue;
@@ -298,7 +300,7 @@ void inheritOffers(OfferTable& table, std::string_view type, const ParentMap& pa
         }
         for (std::size_t i = 0; i < from->offers.size(); ++i) {
             const KdeOffer& offer = from->offers[i];
-            if (child->removed.contains(offer.service)) {
+            if (child->removed[offer.service]) {
                 continue;
             }
             KdeOffer inherited{
@@ -346,7 +348,7 @@ std::vector<KdeOffer> rankOffers(std::string_view type, const KdeRegistry& regis
     const std::vector<std::string> closure = kdeTypeClosure(type, graph);
     const ParentMap parents = parentsOfClosure(closure, graph);
     const Names names = namesOfClosure(closure, graph);
-    OfferTable table(closure);
+    OfferTable table(closure, registry.services.size());
     addDesktopFileOffers(table, registry, names, ancestorsOfClosure(closure, parents), generation);
     applyLists(table, registry, names, closure, generation);
     inheritOffers(table, type, parents, generation, registry.describe);

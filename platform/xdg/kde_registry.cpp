@@ -105,10 +105,21 @@ class ServiceFinder {
                 return service;
             }
         }
-        return bySubfolderName(name);
+        // A file in a subfolder: among the services found already, else, for a name written
+        // without ".desktop", as lists of other desktops write them, in the folders' listings.
+        // Listing the folders for every ID a list names that is installed nowhere would cost
+        // more than the rest of the query.
+        const std::string suffix = "-" + flat;
+        for (std::size_t i = 0; i < services_.size(); ++i) {
+            if (services_[i].id.ends_with(suffix) && paths_[i].ends_with("/" + flat)) {
+                return i;
+            }
+        }
+        return name.size() == written.size() ? bySubfolderName(name) : std::nullopt;
     }
 
-    [[nodiscard]] const std::vector<KdeService>& services() const { return services_; }
+    // The services found, given up: only their files' paths stay.
+    std::vector<KdeService> takeServices() { return std::move(services_); }
     [[nodiscard]] const std::string& pathOf(std::size_t service) const { return paths_[service]; }
 
   private:
@@ -306,6 +317,16 @@ std::vector<KdeListFile> readLists(const Environment& environment,
 // What an application's object takes in the listing besides its two strings.
 constexpr std::size_t objectBytes = 36;
 
+std::size_t roughListingCost(const std::string& path, const DesktopEntry* entry) {
+    std::size_t longest = path.size();
+    if (entry != nullptr) {
+        longest = std::max({longest, entry->localizedName ? entry->localizedName->size() : 0,
+                            entry->name ? entry->name->size() : 0});
+    }
+    // Each string at six bytes a byte, and its quotes.
+    return objectBytes + std::size_t{4} + 6 * (path.size() + longest);
+}
+
 std::size_t listingCost(const std::string& path, const DesktopEntry* entry) {
     std::size_t name = platform::jsonStringSize(std::string_view(path).substr(path.rfind('/') + 1));
     if (entry != nullptr) {
@@ -428,7 +449,7 @@ std::vector<std::string> kdeApplicationsForType(std::string_view type,
     }
     // 4. The ranking.
     const KdeRegistry registry{
-        .services = finder.services(),
+        .services = finder.takeServices(),
         .lists = std::move(lists),
         .describe = explanation::wanted(),
         .serviceOf = [&named](std::string_view id) -> std::optional<std::size_t> {
@@ -442,10 +463,24 @@ std::vector<std::string> kdeApplicationsForType(std::string_view type,
     };
     const std::vector<KdeOffer> offers = rankOffers(canonicalType, registry, graph, generation);
     std::vector<std::string> listing;
+    // Each application is first counted at six bytes a byte, the most JSON writes for one; only
+    // a listing that could pass the cap so counted is counted exactly, from its start.
     std::size_t room = maxListingBytes - 1;
+    bool exact = false;
     for (const KdeOffer& offer : offers) {
         const std::string& path = finder.pathOf(offer.service);
-        const std::size_t cost = listingCost(path, store.entry(path));
+        const DesktopEntry* entry = store.entry(path);
+        std::size_t cost = roughListingCost(path, entry);
+        if (!exact && cost > room) {
+            exact = true;
+            room = maxListingBytes - 1;
+            for (const std::string& listed : listing) {
+                room -= std::min(room, listingCost(listed, store.entry(listed)));
+            }
+        }
+        if (exact) {
+            cost = listingCost(path, entry);
+        }
         if (cost > room) {
             explanation::capReached("maxListingBytes", "the applications after the " +
                                                            std::to_string(listing.size()) +

@@ -222,6 +222,13 @@ std::vector<ServiceTypeClaim> serviceTypeClaims(const KdeEntryKeys& keys,
     });
     std::vector<std::string> decoded;
     std::vector<std::string_view> listed;
+    std::size_t separators = 1;
+    for (const Line& line : lines) {
+        if (line.raw != nullptr && *line.raw) {
+            separators += std::count((*line.raw)->begin(), (*line.raw)->end(), line.separator) + 1;
+        }
+    }
+    listed.reserve(separators);
     for (const Line& line : lines) {
         if (line.raw == nullptr || !*line.raw) {
             continue;
