@@ -4,7 +4,8 @@
 Usage: bench_table.py RESULTS_DIR
 
 RESULTS_DIR holds queries.tsv (index, label), figures.tsv (index, program, peak resident KiB,
-instructions, system calls), times-INDEX.json (hyperfine's export of orvane, the reference and
+instructions, system calls; the program orvane-kde5 is orvane under ORVANE_RULES=kde5, not
+timed, its instructions given as a share of orvane's under GIO's rules), times-INDEX.json (hyperfine's export of orvane, the reference and
 the floor, in that order), listing-INDEX-orvane and listing-INDEX-reference (each program's
 answer), and for the queries listed in expected.tsv (index, what it is) listing-INDEX-expected,
 the answer orvane's is compared with in place of the reference's.
@@ -61,8 +62,16 @@ def main():
         with open(ours, "rb") as mine, open(theirs, "rb") as other:
             same.append((label, mine.read() == other.read(), expected.get(index)))
         count = listed(theirs)
-        for program in PROGRAMS:
+        for program in PROGRAMS + ["orvane-kde5"]:
             kib, instructions, calls = figures.get((index, program), ("", "", ""))
+            if program not in median:
+                if instructions:
+                    gio = figures.get((index, "orvane"), ("", "", ""))[1]
+                    ratio = (f"{int(instructions) / int(gio):.2f} of gio's"
+                             if instructions.isdigit() and gio.isdigit() else "")
+                    table.append(("", program, "", "", ratio, number(instructions),
+                                  number(calls), number(kib)))
+                continue
             first = program == PROGRAMS[0]
             table.append((
                 (f"{label} ({count} listed)" if count is not None else label) if first else "",

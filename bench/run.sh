@@ -216,6 +216,11 @@ for index in "${!labels[@]}"; do
             "$(peak_memory ${commands[role_index]})" "$(instructions ${commands[role_index]})" \
             "$(system_calls ${commands[role_index]})" >>"$results/figures.tsv"
     done
+    # The same query under KDE Plasma 5's rules, whose cost is held to GIO's (not timed).
+    environment+=(ORVANE_RULES=kde5)
+    printf '%s\t%s\t%s\t%s\t%s\n' "$index" "orvane-kde5" "$(peak_memory "$orvane" "$file")" \
+        "$(instructions "$orvane" "$file")" "$(system_calls "$orvane" "$file")" \
+        >>"$results/figures.tsv"
 done
 
 # What produced the figures.
@@ -256,7 +261,8 @@ echo
 python3 "$here/bench_table.py" "$results"
 echo
 echo "median of at least $runs runs each, the three programs of a query in one hyperfine -N run;" \
-    "instructions: callgrind, user space; system calls: strace -c -f, total; peak RSS: /usr/bin/time %M, least of five"
+    "instructions: callgrind, user space; system calls: strace -c -f, total; peak RSS: /usr/bin/time %M, least of five;" \
+    "orvane-kde5: the same query with ORVANE_RULES=kde5, not timed"
 ((outliers)) && echo "hyperfine saw statistical outliers in $outliers of $((3 * ${#labels[@]})) commands (a busy machine)"
 
 # The interleaved run. The limit program and the replay are made from the system calls of the
