@@ -4,6 +4,7 @@
 #include "platform/json.h"
 #include "platform/name_set.h"
 #include "platform/xdg/application_account.h"
+#include "platform/xdg/query_arena.h"
 #include "platform/xdg/registry_dir.h"
 #include "platform/xdg/registry_limits.h"
 
@@ -34,7 +35,11 @@ class IdLocator {
   public:
     IdLocator(const std::vector<RegistryDir>& dirs, DesktopFileStore& store)
         : dirs_(dirs), exists_([&store](const std::string& path) { return store.exists(path); }),
-          found_(dirs.size()), listings_(dirs.size()) {
+          listings_(dirs.size()) {
+        found_.reserve(dirs.size());
+        for (std::size_t i = 0; i < dirs.size(); ++i) {
+            found_.emplace_back(arena_.resource());
+        }
         for (std::size_t i = 0; i < dirs.size(); ++i) {
             if (dirs[i].holdsApplications) {
                 applicationDirs_.push_back(i);
@@ -84,7 +89,7 @@ class IdLocator {
             return none;
         }
         nonesLeft_ -= file ? 0 : cost;
-        return found_[index].emplace(std::string(id), std::move(file)).first->second;
+        return found_[index].emplace(id, std::move(file)).first->second;
     }
 
     // The file of the ID in directory `index` as far as the look-ups made so far tell it,
@@ -149,7 +154,9 @@ class IdLocator {
     // Looking an ID's file up by reading it leaves it read for the registry's judgement.
     ExistsAt exists_;
     std::vector<std::size_t> applicationDirs_;
-    std::vector<platform::NameMap<std::optional<std::string>>> found_;
+    // Before the maps that take their nodes and keys from it.
+    QueryArena arena_;
+    std::vector<ArenaNameMap<std::optional<std::string>>> found_;
     std::vector<Listing> listings_;
     WalkBudget budget_ = queryWalkBudget();
     // What an ID remembered costs besides its bytes, and the bytes left for those found

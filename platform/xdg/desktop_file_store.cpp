@@ -59,11 +59,10 @@ bool DesktopFileStore::takeRead() {
 }
 
 DesktopFileStore::Known& DesktopFileStore::known(const std::string& path) {
-    const auto [found, added] = files_.try_emplace(path);
-    if (!added) {
-        return found->second;
+    if (const auto seen = files_.find(std::string_view(path)); seen != files_.end()) {
+        return seen->second;
     }
-    Known& file = found->second;
+    Known file;
     if (readsLeft_ == 0) {
         platform::explanation::capReached(ORVANE_LIMIT_NAME(maxDesktopFilesPerQuery),
                                           "desktop files past it count as unreadable");
@@ -94,15 +93,15 @@ DesktopFileStore::Known& DesktopFileStore::known(const std::string& path) {
     }
     // A path with nothing there is remembered while the store has room for it, so that it is
     // not looked up again; past that, looking up a hostile list's IDs in every place they may
-    // stand would hold a path for each.
+    // stand would hold a path for each. It is judged before it is kept, as the arena gives
+    // back nothing that is let go.
     const std::size_t cost = path.size() + pathCost;
     if (!file.exists && cost > heldBytesLeft_) {
         unremembered_ = std::move(file);
-        files_.erase(found);
         return unremembered_;
     }
     heldBytesLeft_ -= std::min(heldBytesLeft_, cost);
-    return file;
+    return files_.emplace(std::string_view(path), std::move(file)).first->second;
 }
 
 bool DesktopFileStore::exists(const std::string& path) {
@@ -187,7 +186,7 @@ std::string DesktopFileStore::failureOf(const std::string& path) const {
 }
 
 const DesktopEntry* DesktopFileStore::heldEntry(const std::string& path) const {
-    const auto found = files_.find(path);
+    const auto found = files_.find(std::string_view(path));
     return found == files_.end() || !found->second.entry ? nullptr : &*found->second.entry;
 }
 
@@ -202,7 +201,7 @@ bool DesktopFileStore::programFound(std::string_view program,
     std::string key(workingDirectory.value_or(std::string_view()));
     key += '\0';
     key += program;
-    const auto known = programs_.find(key);
+    const auto known = programs_.find(std::string_view(key));
     if (known != programs_.end()) {
         return known->second;
     }
@@ -210,15 +209,16 @@ bool DesktopFileStore::programFound(std::string_view program,
     // Remembered while the store has room, as the paths are.
     if (key.size() + pathCost <= heldBytesLeft_) {
         heldBytesLeft_ -= key.size() + pathCost;
-        programs_.emplace(std::move(key), exists);
+        programs_.emplace(std::string_view(key), exists);
     }
     return exists;
 }
 
 void DesktopFileStore::remember(const std::string& path, DesktopEntry entry) {
-    const auto [found, added] = files_.try_emplace(path);
-    if (added) {
+    auto found = files_.find(std::string_view(path));
+    if (found == files_.end()) {
         heldBytesLeft_ -= std::min(heldBytesLeft_, path.size() + pathCost);
+        found = files_.emplace(std::string_view(path), Known{}).first;
     }
     Known& file = found->second;
     file.exists = true;

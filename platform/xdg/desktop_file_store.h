@@ -3,6 +3,7 @@
 #include "platform/name_set.h"
 #include "platform/xdg/desktop/desktop_entry.h"
 #include "platform/xdg/desktop/launchability.h"
+#include "platform/xdg/query_arena.h"
 #include "platform/xdg/registry_limits.h"
 
 #include <memory>
@@ -73,7 +74,9 @@ class DesktopFileStore {
     static constexpr std::size_t pathCost = 96;
     // The answer for a path past what the store may remember, until the next such path.
     Known unremembered_;
-    platform::NameMap<Known> files_;
+    // Before the maps that take their nodes and keys from it.
+    QueryArena arena_;
+    ArenaNameMap<Known> files_{arena_.resource()};
     // Why each file judged not to be listed is not, where an account is being written, and
     // why a file that stands there was not read.
     platform::NameMap<std::string> failures_;
@@ -82,7 +85,7 @@ class DesktopFileStore {
     void noteUnread(const std::string& path, std::string why);
     // Many applications start the same program, which is looked for once; by working
     // directory, a NUL, and program.
-    platform::NameMap<bool> programs_;
+    ArenaNameMap<bool> programs_{arena_.resource()};
 };
 
 // The entry of the desktop file at `path`, read now (at most maxDesktopFileSize bytes).

@@ -86,7 +86,8 @@ void keepOrigins(RegistryDir& dir, const MimeAppsList& list, std::string_view te
         keepOrigins(dir, *list, text, file, kind, database);
     }
     auto associationsOf = [&](const std::string& type) -> TypeAssociations& {
-        return dir.associations[database.unalias(type)];
+        return dir.associations.try_emplace(database.unalias(type), dir.arena.resource())
+            .first->second;
     };
     for (Association& association : list->added) {
         TypeAssociations& t = associationsOf(association.type);
@@ -164,7 +165,8 @@ void readOwnApplications(RegistryDir& dir, const Reading& reading) {
     dir.listing = std::move(folder.listing);
     // One line per type, as the cache would give it.
     for (TypeClaim& claim : folder.claims) {
-        TypeAssociations& t = dir.associations[claim.type];
+        TypeAssociations& t =
+            dir.associations.try_emplace(claim.type, dir.arena.resource()).first->second;
         t.additions.merge(std::move(claim.ids), t.removals);
     }
 }

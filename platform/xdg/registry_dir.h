@@ -6,9 +6,11 @@
 #include "platform/xdg/environment.h"
 #include "platform/xdg/id_origins.h"
 #include "platform/xdg/mime/mime_database.h"
+#include "platform/xdg/query_arena.h"
 #include "platform/xdg/uncached_folder.h"
 
 #include <deque>
+#include <memory_resource>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +25,10 @@ namespace orvane::xdg {
 // must not change with the reader.
 class IdList {
   public:
+    // Its set of IDs is kept in `memory`: the arena of the directory that holds the list.
+    explicit IdList(std::pmr::memory_resource* memory = std::pmr::new_delete_resource())
+        : members_(memory) {}
+
     [[nodiscard]] const std::deque<std::string>& ids() const { return ids_; }
     [[nodiscard]] bool contains(std::string_view id) const { return members_.contains(id); }
 
@@ -34,11 +40,13 @@ class IdList {
     bool given_ = false;
     // A deque keeps every ID where it is as more come, so the set can point into it.
     std::deque<std::string> ids_;
-    std::unordered_set<std::string_view> members_;
+    std::pmr::unordered_set<std::string_view> members_;
 };
 
 // What one directory says about one MIME type, in the order its files say it.
 struct TypeAssociations {
+    explicit TypeAssociations(std::pmr::memory_resource* memory)
+        : additions(memory), removals(memory), defaults(memory) {}
     IdList additions; // [Added Associations], then the directory's own apps
     IdList removals;  // [Removed Associations]
     IdList defaults;  // [Default Applications]
@@ -73,6 +81,8 @@ struct DirRecord {
 // One place the registry looks: a config directory (mimeapps.list files only) or a data
 // directory's applications/ (mimeapps.list files and desktop files).
 struct RegistryDir {
+    // Before the lists that keep their sets of IDs in it.
+    QueryArena arena;
     std::string path;
     bool holdsApplications = false;
     // The names in the folder itself, where the walk that found its cache fresh kept them.
