@@ -34,6 +34,12 @@ std::string kdeMimeTypes() {
     <sub-class-of type="text/x-csrc"/>
     <glob pattern="*.grandchild"/>
   </mime-type>
+  <mime-type type="text/x-probe-two">
+    <comment>a C source that is a PDF too</comment>
+    <sub-class-of type="text/x-csrc"/>
+    <sub-class-of type="application/pdf"/>
+    <glob pattern="*.two"/>
+  </mime-type>
   <mime-type type="inode/mount-point">
     <comment>mount point</comment>
     <sub-class-of type="inode/directory"/>

@@ -42,6 +42,7 @@ class KdeDifferential : public KdeRegistry, public ::testing::WithParamInterface
 
 // The common MIME types and a few more that KDE's rules treat apart: application/octet-stream,
 // the parent of most types; text/x-csrc's child text/x-probe-grandchild (*.grandchild);
+// text/x-probe-two (*.two), a kind of both text/x-csrc and application/pdf;
 // inode/mount-point, a kind of inode/directory; and audio/AMR (*.amr), spelled in mixed case.
 std::string kdeMimeTypes();
 

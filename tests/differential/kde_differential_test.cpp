@@ -421,6 +421,16 @@ const KdeCase cases[] = {
      },
      "base child"},
 
+    {"a type of two parents takes the first parent's offers, then the second's",
+     [](XdgTree& xdg, Environment&) {
+         addKdeApplication(xdg, xdg.systemData, "ide.desktop", "text/x-csrc;");
+         addKdeApplication(xdg, xdg.systemData, "viewer.desktop", "application/pdf;");
+         addKdeApplication(xdg, xdg.systemData, "a.desktop", "text/plain;",
+                           "InitialPreference=2\n");
+         return xdg.tree.write("probe.two", "int probe;\n");
+     },
+     "a ide viewer"},
+
     // The type table.
     {"a type without its file in the MIME folder has no offers",
      [](XdgTree& xdg, Environment&) {
