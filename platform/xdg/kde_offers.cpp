@@ -1,6 +1,7 @@
 #include "platform/xdg/kde_offers.h"
 
 #include "platform/ascii.h"
+#include "platform/explanation.h"
 #include "platform/name_set.h"
 #include "platform/xdg/registry_limits.h"
 
@@ -9,6 +10,8 @@
 
 namespace orvane::xdg {
 namespace {
+
+using platform::explanation::quoted;
 
 // What a type's list holds while it is built.
 struct TypeOffers {
@@ -197,15 +200,16 @@ void addListed(OfferTable& table, const KdeRegistry& registry, const Names& name
             }
             const bool allowDefault =
                 generation == KServiceGeneration::Six || registry.services[*service].allowDefault;
-            OfferTable::add(*list, KdeOffer{.service = *service,
-                                            .level = 0,
-                                            .allowDefault = allowDefault,
-                                            .preference = preference,
-                                            .block = OfferBlock::List,
-                                            .origin = registry.describe
-                                                          ? file.path + ", [" + std::string(group) +
-                                                                "] " + line->type
-                                                          : std::string()});
+            OfferTable::add(*list,
+                            KdeOffer{.service = *service,
+                                     .level = 0,
+                                     .allowDefault = allowDefault,
+                                     .preference = preference,
+                                     .block = OfferBlock::List,
+                                     .origin = registry.describe ? quoted(file.path) + ", [" +
+                                                                       std::string(group) + "] " +
+                                                                       quoted(line->type)
+                                                                 : std::string()});
             --preference;
         }
     }

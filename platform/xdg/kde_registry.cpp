@@ -5,6 +5,7 @@
 #include "platform/json.h"
 #include "platform/name_set.h"
 #include "platform/xdg/files/read_file.h"
+#include "platform/xdg/kde_account.h"
 #include "platform/xdg/kde_offers.h"
 #include "platform/xdg/lexical_path.h"
 #include "platform/xdg/registry_dir.h"
@@ -51,10 +52,13 @@ bool belowHiddenOrLinkedName(const std::string& folder, const std::string& path)
 // The services of the query, found by ID as KDE's registry finds them.
 class ServiceFinder {
   public:
+    // Where `rejected` is given, each file that stands for no service is told there.
     ServiceFinder(const std::vector<RegistryDir>& dirs, DesktopFileStore& store,
-                  const Environment& environment, const platform::NameSet& wanted)
+                  const Environment& environment, const platform::NameSet& wanted,
+                  std::vector<KdeRejected>* rejected)
         : dirs_(dirs), store_(store), environment_(environment), wanted_(wanted),
-          lengths_(lengthsOf(wanted)), generation_(generationOf(environment.rules.rules)),
+          rejected_(rejected), lengths_(lengthsOf(wanted)),
+          generation_(generationOf(environment.rules.rules)),
           exists_([&store](const std::string& path) { return store.exists(path); }) {}
 
     // The service of the ID: its file in the first folder where one is valid. A Hidden file
@@ -189,8 +193,9 @@ class ServiceFinder {
             }
             const KdeEntryKeys& keys = entry->kde;
             if (kconfigBoolean(keys.hidden, false)) {
-                if (explanation::wanted()) {
-                    explanation::say("not a service: " + *path + ": it is Hidden");
+                if (rejected_ != nullptr) {
+                    rejected_->push_back(KdeRejected{
+                        *path, "it is Hidden, which deletes its ID in every later folder"});
                 }
                 return std::nullopt;
             }
@@ -198,12 +203,12 @@ class ServiceFinder {
             const bool noExec = generation_ == KServiceGeneration::Five &&
                                 isApplicationType(keys) && (!entry->exec || entry->exec->empty());
             if (!isServiceType(keys) || noExec || !store_.programsFound(*path)) {
-                if (explanation::wanted()) {
+                if (rejected_ != nullptr) {
                     const std::string failure = store_.failureOf(*path);
-                    explanation::say("not a service: " + *path + ": " +
-                                     (failure.empty()
-                                          ? "its Type is neither Application nor Service"
-                                          : failure));
+                    rejected_->push_back(KdeRejected{
+                        *path, !isServiceType(keys) ? "its Type is neither Application nor Service"
+                               : noExec             ? "it has no Exec line"
+                                                    : failure});
                 }
                 continue;
             }
@@ -235,6 +240,7 @@ class ServiceFinder {
     DesktopFileStore& store_;
     const Environment& environment_;
     const platform::NameSet& wanted_;
+    std::vector<KdeRejected>* rejected_;
     // The lengths of the names wanted and of "Application": most of the types a long MimeType
     // line names are ruled out by their length before they are hashed.
     static constexpr std::size_t longestLength = 256;
@@ -264,8 +270,8 @@ constexpr std::size_t mapListsFrom = std::size_t{32} * 1024;
 // The mimeapps.list files KDE's registry reads, lowest priority first: in each config
 // folder, then each data folder's applications/, the session's desktop-specific lists, then
 // mimeapps.list; each file once (under Plasma 6, once by the file it resolves to).
-std::vector<KdeListFile> readLists(const Environment& environment,
-                                   const platform::NameSet& wanted) {
+std::vector<KdeListFile> readLists(const Environment& environment, const platform::NameSet& wanted,
+                                   std::vector<KdeListRead>* reads) {
     std::vector<std::string> folders = environment.configDirs;
     for (const std::string& data : environment.dataDirs) {
         folders.push_back(joinPath(data, "applications"));
@@ -300,9 +306,8 @@ std::vector<KdeListFile> readLists(const Environment& environment,
             }
             std::optional<MimeAppsList> groups =
                 readMimeAppsList(text->view(), ListKind::KdeMimeApps, wanted, budget);
-            if (explanation::wanted()) {
-                explanation::say((groups ? "list read: " : "list ignored: ") + path +
-                                 (groups ? "" : " does not parse"));
+            if (reads != nullptr) {
+                reads->push_back(KdeListRead{path, groups.has_value()});
             }
             if (groups) {
                 lists.push_back(
@@ -334,18 +339,6 @@ std::size_t listingCost(const std::string& path, const DesktopEntry* entry) {
                          platform::jsonStringSize(entry->name.value_or(""))});
     }
     return objectBytes + platform::jsonStringSize(path) + name;
-}
-
-std::string_view blockName(OfferBlock block) {
-    switch (block) {
-    case OfferBlock::DesktopFile:
-        return "desktop files, by ID";
-    case OfferBlock::List:
-        return "lists, in the order read";
-    case OfferBlock::Inherited:
-        break;
-    }
-    return "inherited, in the parents' order";
 }
 
 } // namespace
@@ -389,22 +382,24 @@ std::vector<std::string> kdeApplicationsForType(std::string_view type,
                                          struct stat info {};
                                          return ::stat(joinPath(data, xmlName).c_str(), &info) == 0;
                                      });
+    // What the account tells, kept only while one is written.
+    std::optional<KdeRecord> record;
+    if (explanation::wanted()) {
+        record.emplace();
+        record->generation = generation;
+        record->type = canonicalType;
+    }
     if (!inTable) {
-        if (explanation::wanted()) {
-            explanation::say("type: " + canonicalType + " has no " + xmlName +
-                             " in any data folder, so KDE's registry lists nothing for it");
+        if (record) {
+            record->missingXml = xmlName;
+            explainKdeApplications(*record);
         }
         return {};
     }
     // 1. The type and its ancestors, with the fallback parents.
     const std::vector<std::string> closure = kdeTypeClosure(canonicalType, graph);
-    if (explanation::wanted()) {
-        std::string chain;
-        for (const std::string& each : closure) {
-            chain += chain.empty() ? "" : ", then ";
-            chain += each;
-        }
-        explanation::say("types searched: " + chain);
+    if (record) {
+        record->closure = closure;
     }
     // Every name of the types as files may write them.
     const std::vector<std::vector<std::string>> aliases = database.aliasesOf(closure);
@@ -418,7 +413,7 @@ std::vector<std::string> kdeApplicationsForType(std::string_view type,
     // 2. The candidates: every ID a folder's cache, or its desktop files, gives those types.
     const std::vector<RegistryDir> dirs =
         readRegistryDirs(environment, database, closure, store, &wanted);
-    ServiceFinder finder(dirs, store, environment, wanted);
+    ServiceFinder finder(dirs, store, environment, wanted, record ? &record->rejected : nullptr);
     for (const RegistryDir& dir : dirs) {
         if (!dir.holdsApplications) {
             continue;
@@ -432,7 +427,8 @@ std::vector<std::string> kdeApplicationsForType(std::string_view type,
         }
     }
     // 3. The lists.
-    std::vector<KdeListFile> lists = readLists(environment, wanted);
+    std::vector<KdeListFile> lists =
+        readLists(environment, wanted, record ? &record->lists : nullptr);
     platform::NameMap<std::optional<std::size_t>> named;
     for (const KdeListFile& file : lists) {
         for (const std::vector<Association>* group :
@@ -482,27 +478,22 @@ std::vector<std::string> kdeApplicationsForType(std::string_view type,
             cost = listingCost(path, entry);
         }
         if (cost > room) {
-            explanation::capReached("maxListingBytes", "the applications after the " +
-                                                           std::to_string(listing.size()) +
-                                                           " listed are left out");
+            explanation::capReached(ORVANE_LIMIT_NAME(maxListingBytes),
+                                    "the applications after the " + std::to_string(listing.size()) +
+                                        " listed are left out");
+            if (record) {
+                record->listingFull = true;
+            }
             break;
         }
         room -= cost;
-        if (explanation::wanted()) {
-            explanation::say(
-                std::string(listing.empty() ? "default: " : "listed: ") +
-                registry.services[offer.service].id + ": " + path + " (" +
-                (offer.level == 0 ? "direct" : "inherited, level " + std::to_string(offer.level)) +
-                ", preference " + std::to_string(offer.preference) + " from " + offer.origin +
-                (generation == KServiceGeneration::Five && !offer.allowDefault
-                     ? ", AllowDefault=false"
-                     : "") +
-                "; ties keep the block of " + std::string(blockName(offer.block)) + ")");
+        if (record) {
+            record->listed.push_back(KdeListed{registry.services[offer.service].id, path, offer});
         }
         listing.push_back(path);
     }
-    if (explanation::wanted()) {
-        explanation::say("listing: " + std::to_string(listing.size()) + " applications");
+    if (record) {
+        explainKdeApplications(*record);
     }
     return listing;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/explanation.h"
 #include "platform/xdg/application_registry.h"
+#include "platform/xdg/kde_account.h"
 #include "platform/xdg/kde_registry.h"
 #include "platform/xdg/lexical_path.h"
 #include "platform/xdg/mime/file_type.h"
@@ -40,9 +41,7 @@ std::vector<FileUrl> Workspace::urlsForApplicationsToOpenUrl(const FileUrl& url)
     }
     const bool kde = registry.environment.rules.rules != xdg::AnswerRules::Gio;
     if (platform::explanation::wanted()) {
-        platform::explanation::say(
-            "rules: " + std::string(xdg::rulesName(registry.environment.rules.rules)) + ", as " +
-            registry.environment.rules.reason);
+        xdg::explainRules(registry.environment.rules);
     }
     std::vector<FileUrl> locations;
     for (std::string& location : kde ? xdg::kdeApplicationsForType(*type, registry.environment,

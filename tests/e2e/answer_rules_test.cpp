@@ -98,6 +98,30 @@ TEST_F(EndToEndAnswerRules, TheSessionOrTheVariableChoosesTheRules) {
     }
 }
 
+TEST_F(EndToEndAnswerRules, TheAccountNamesTheRulesAndEachApplicationsSortKey) {
+    environment["XDG_CURRENT_DESKTOP"] = "KDE";
+    environment["KDE_SESSION_VERSION"] = "5";
+    const RunResult quiet = orvane({file});
+    environment["ORVANE_EXPLAIN"] = "1";
+    const RunResult told = orvane({file});
+    EXPECT_EQ(told.exitStatus, 0) << told;
+    EXPECT_EQ(told.out, quiet.out);
+    for (const std::string& line : {
+             std::string(
+                 "rules: kde5, as XDG_CURRENT_DESKTOP names KDE and KDE_SESSION_VERSION is 5"),
+             "default: \"m-preferred.desktop\": \"" + preferred +
+                 "\" (direct, preference 9 from its MimeType; no tie)",
+             "listed: \"a-system.desktop\": \"" + system +
+                 "\" (direct, preference 1 from its MimeType; ties with 1 other, first put in the "
+                 "desktop files' own offers, by desktop-file ID)",
+             std::string("listing: 3 applications"),
+         }) {
+        EXPECT_NE(told.err.find(line + "\n"), std::string::npos) << line << "\n" << told.err;
+    }
+    environment["ORVANE_RULES"] = "gio";
+    EXPECT_NE(orvane({file}).err.find("rules: gio, as ORVANE_RULES is gio\n"), std::string::npos);
+}
+
 // What Plasma 6's registry changed, as kservice-6.28's source reads (it cannot run here): each
 // row gives one tree, and the listing under Plasma 5's rules and under Plasma 6's.
 struct GenerationCase {
