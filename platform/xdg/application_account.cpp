@@ -46,7 +46,7 @@ std::string describeOrigins(const std::vector<IdOrigin>& origins,
             continue;
         }
         text += sameFile ? ", " : (text.empty() ? "" : "; and ") + quoted(origin.file) + ", ";
-        text += "[" + origin.group + "] " + quoted(origin.type) + " (line " +
+        text += "[" + std::string(origin.group) + "] " + quoted(origin.type) + " (line " +
                 std::to_string(origin.line) + ")";
     }
     return text;
@@ -67,6 +67,14 @@ std::string whyNotUsed(const DesktopFileStore& store, const std::string& path) {
         }
     }
     return failure;
+}
+
+// The line of the file passed over for its length, where the store holds its entry and one was.
+void sayLongLine(const DesktopFileStore& store, const std::string& path) {
+    const DesktopEntry* entry = store.heldEntry(path);
+    if (entry != nullptr && entry->longLine) {
+        explanation::say(longLineText(path, *entry->longLine));
+    }
 }
 
 // What each folder's file of the ID was found to be, where no file of it could be listed.
@@ -206,6 +214,7 @@ void explainApplications(const ApplicationRecord& record, const std::vector<Regi
                      : "") +
                 ", from " +
                 describeOrigins(everySource(record, dirs, at.id, asDefault), tried.path));
+            sayLongLine(store, tried.path);
             break;
         }
         case Outcome::NotDefault:

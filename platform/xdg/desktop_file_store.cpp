@@ -25,6 +25,13 @@ NamedEntry readDesktopFileAt(const std::string& path, const LocaleRanks& locales
     return named;
 }
 
+std::string longLineText(const std::string& path, const LongLine& line) {
+    return "limit: " + std::string(ORVANE_LIMIT_NAME(maxKeyFileLineLength)) + ": " +
+           platform::explanation::quoted(path) + ", line " + std::to_string(line.number) + " (" +
+           platform::explanation::quoted(line.key) + ") is longer than " +
+           std::to_string(maxKeyFileLineLength) + " bytes, and is passed over";
+}
+
 namespace {
 
 std::unique_ptr<DesktopEntry> entryToHold(std::optional<DesktopEntry> entry) {
@@ -135,10 +142,13 @@ Launchability DesktopFileStore::launchability(const std::string& path) {
         file.launchability = judged.launchability;
         if (platform::explanation::wanted() && judged.failure != Failure::None) {
             const auto unread = unread_.find(path);
-            failures_.insert_or_assign(path, judged.failure == Failure::Unreadable &&
-                                                     unread != unread_.end()
-                                                 ? unread->second
-                                                 : failureText(judged));
+            std::string failure = judged.failure == Failure::Unreadable && unread != unread_.end()
+                                      ? unread->second
+                                      : failureText(judged);
+            if (file.entry && file.entry->longLine) {
+                failure += "; and " + longLineText(path, *file.entry->longLine);
+            }
+            failures_.insert_or_assign(path, std::move(failure));
         }
         // Only an application that is listed is named; what an unusable one said is not
         // needed again, and a registry can hold a great many of them. Of one that is listed,

@@ -88,6 +88,9 @@ class DesktopFileStore {
     ArenaNameMap<bool> programs_{arena_.resource()};
 };
 
+// The account's words for a line of the file at `path` passed over for its length.
+std::string longLineText(const std::string& path, const LongLine& line);
+
 // The entry of the desktop file at `path`, read now (at most maxDesktopFileSize bytes).
 std::optional<DesktopEntry> readDesktopFile(const std::string& path, const LocaleRanks& locales);
 // The same, and whether nothing at all stands at the path, as readNamedFile tells it.

@@ -16,21 +16,25 @@ void IdOrigins::add(const ListedId& listed, IdOrigin origin) {
                              std::vector<IdOrigin>{})
                     .first;
     }
-    found->second.push_back(std::move(origin));
+    origin.file = intern(origin.file);
+    origin.group = intern(origin.group);
+    origin.type = intern(origin.type);
+    found->second.push_back(origin);
+}
+
+std::string_view IdOrigins::intern(std::string_view text) {
+    if (const auto known = texts_->byText.find(text); known != texts_->byText.end()) {
+        return known->second;
+    }
+    const std::string_view kept = texts_->kept.emplace_back(text);
+    texts_->byText.emplace(kept, kept);
+    return kept;
 }
 
 const std::vector<IdOrigin>& IdOrigins::of(const ListedId& listed) const {
     static const std::vector<IdOrigin> none;
     const auto found = origins_.find(listed);
     return found == origins_.end() ? none : found->second;
-}
-
-std::string describe(const IdOrigin& origin) {
-    if (origin.group.empty()) {
-        return "the MimeType key of " + origin.file;
-    }
-    return origin.file + ", [" + origin.group + "] " + origin.type + " (line " +
-           std::to_string(origin.line) + ")";
 }
 
 } // namespace orvane::xdg

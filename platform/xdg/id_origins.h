@@ -3,7 +3,9 @@
 #include "platform/name_set.h"
 
 #include <cstddef>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -24,11 +26,11 @@ struct ListedId {
 // Where a directory's list got an ID: a line of a list or cache, or a desktop file's MimeType
 // key where the folder was read without its cache.
 struct IdOrigin {
-    std::string file;
+    std::string_view file;
     // The group as the file names it, and the type as its line writes it; empty for a desktop
     // file.
-    std::string group;
-    std::string type;
+    std::string_view group;
+    std::string_view type;
     // Counted from 1; 0 for a desktop file.
     std::size_t line = 0;
 };
@@ -37,7 +39,8 @@ struct IdOrigin {
 // it is written.
 class IdOrigins {
   public:
-    // Keeps `origin` for the ID, after those it already has.
+    // Keeps `origin` for the ID, after those it already has; its texts are copied once each
+    // however many IDs share them, as a cache's line names thousands.
     void add(const ListedId& listed, IdOrigin origin);
     // Every origin kept for the ID, in the order they were added; none where none was kept.
     [[nodiscard]] const std::vector<IdOrigin>& of(const ListedId& listed) const;
@@ -63,10 +66,14 @@ class IdOrigins {
         }
     };
     std::unordered_map<Key, std::vector<IdOrigin>, KeyHash, KeyEqual> origins_;
+    // The texts the origins view, each once; a deque keeps each where it is as more come, and
+    // a copy of the origins shares it, so that the views stay good.
+    struct Texts {
+        std::deque<std::string> kept;
+        std::unordered_map<std::string_view, std::string_view, platform::NameHash> byText;
+    };
+    std::string_view intern(std::string_view text);
+    std::shared_ptr<Texts> texts_ = std::make_shared<Texts>();
 };
-
-// The origin as the account writes it: the file, group, type and line, or the desktop file's
-// MimeType key.
-std::string describe(const IdOrigin& origin);
 
 } // namespace orvane::xdg

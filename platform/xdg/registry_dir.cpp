@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <iterator>
 #include <sys/stat.h>
+#include <unordered_map>
 #include <utility>
 
 namespace orvane::xdg {
@@ -33,20 +34,42 @@ struct Reading {
 
 namespace explanation = platform::explanation;
 
+// The line, counted from 1, at each of `offsets` into `text`: one pass over the text, the
+// offsets taken in their order in it.
+std::unordered_map<std::size_t, std::size_t> lineNumbersAt(std::string_view text,
+                                                           std::vector<std::size_t> offsets) {
+    std::sort(offsets.begin(), offsets.end());
+    std::unordered_map<std::size_t, std::size_t> lines;
+    std::size_t counted = 0;
+    std::size_t line = 1;
+    for (const std::size_t offset : offsets) {
+        const std::size_t at = std::min(offset, text.size());
+        line += static_cast<std::size_t>(std::count(text.begin() + static_cast<long>(counted),
+                                                    text.begin() + static_cast<long>(at), '\n'));
+        counted = at;
+        lines.emplace(offset, line);
+    }
+    return lines;
+}
+
 // Keeps where each ID of the list's lines came from, for the account of the query.
 void keepOrigins(RegistryDir& dir, const MimeAppsList& list, std::string_view text,
                  std::string_view file, ListKind kind, const MimeDatabase& database) {
+    std::vector<std::size_t> offsets;
+    for (const std::vector<Association>* group : {&list.defaults, &list.added, &list.removed}) {
+        for (const Association& line : *group) {
+            offsets.push_back(line.offset);
+        }
+    }
+    const std::unordered_map<std::size_t, std::size_t> lineAt =
+        lineNumbersAt(text, std::move(offsets));
     const auto keep = [&](const std::vector<Association>& lines, ListGroup group,
                           std::string_view name) {
         for (const Association& line : lines) {
-            const std::size_t at = std::min(line.offset, text.size());
-            const auto number =
-                std::count(text.begin(), text.begin() + static_cast<long>(at), '\n');
             const std::string type = database.unalias(line.type);
             for (const std::string& id : line.ids) {
                 dir.origins.add(ListedId{group, type, id},
-                                IdOrigin{std::string(file), std::string(name), line.type,
-                                         static_cast<std::size_t>(number) + 1});
+                                IdOrigin{file, name, line.type, lineAt.at(line.offset)});
             }
         }
     };
@@ -153,7 +176,7 @@ void readOwnApplications(RegistryDir& dir, const Reading& reading) {
         for (const TypeClaim& claim : folder.claims) {
             for (const std::string& id : claim.ids) {
                 dir.origins.add(ListedId{ListGroup::Additions, claim.type, id},
-                                IdOrigin{folder.files.at(id).value_or(""), "", "", 0});
+                                IdOrigin{*folder.files.at(id), "", "", 0});
             }
         }
         dir.record->readUncached = true;

@@ -3,6 +3,7 @@
 #include "platform/xdg/desktop/key_file_reader.h"
 #include "platform/xdg/desktop/key_value.h"
 
+#include <algorithm>
 #include <array>
 
 namespace orvane::xdg {
@@ -136,6 +137,22 @@ std::optional<std::size_t> LocaleRanks::rankOf(std::string_view locale) const {
     return found == ranks_.end() ? std::nullopt : std::optional<std::size_t>(found->second);
 }
 
+namespace {
+
+// The line that starts at `start`: its key, as far as the first '=' or '[' within the first
+// bytes of it, and its number, counted once a line is passed over, which is rare.
+LongLine longLineAt(std::string_view text, std::size_t start) {
+    // Enough of a key to name it; a key file's own keys are a few dozen bytes at most.
+    constexpr std::size_t keyShown = 64;
+    std::string_view key = text.substr(start, keyShown);
+    key = key.substr(0, std::min(key.find('='), key.find('[')));
+    const auto before = static_cast<std::size_t>(
+        std::count(text.begin(), text.begin() + static_cast<long>(start), '\n'));
+    return LongLine{std::string(key), before + 1};
+}
+
+} // namespace
+
 std::optional<DesktopEntryLines> scanDesktopEntry(std::string_view text, const LocaleRanks& locales,
                                                   EntryKeys keys) {
     const KeyFilter& entryKeys = keys == EntryKeys::All ? locales.entryKeys() : claimKeys();
@@ -177,6 +194,9 @@ std::optional<DesktopEntryLines> scanDesktopEntry(std::string_view text, const L
     if (reader.failed()) {
         return std::nullopt;
     }
+    if (const std::optional<std::size_t> start = reader.firstLongLine()) {
+        lines.longLine = longLineAt(text, *start);
+    }
     return lines;
 }
 
@@ -199,6 +219,7 @@ DesktopEntry decodeDesktopEntry(const DesktopEntryLines& lines) {
     entry.exec = decoded(execKey);
     entry.workingDirectory = decoded(pathKey);
     entry.hidden = lines.hidden();
+    entry.longLine = lines.longLine;
     entry.name = decoded(nameKey);
     for (const std::optional<std::string_view>& translation : lines.translations) {
         if (translation) {

@@ -41,6 +41,13 @@ class LocaleRanks {
 // What the [Desktop Entry] group of a desktop file says of the application it describes:
 // each key as GKeyFile reads it (the last line of a key counts; a value that cannot be
 // read, being no UTF-8 or holding a bad escape, counts as unset).
+// A line of a desktop file passed over for being longer than maxKeyFileLineLength: its key as
+// the line begins, and its number, counted from 1.
+struct LongLine {
+    std::string key;
+    std::size_t number = 0;
+};
+
 struct DesktopEntry {
     // The file's first group is [Desktop Entry]: without that it is no desktop file.
     bool startsWithDesktopEntry = false;
@@ -54,6 +61,8 @@ struct DesktopEntry {
     std::optional<std::string> name;
     // Where entries are read for KDE's rules: the lines of the keys they read, as written.
     KdeEntryKeys kde;
+    // The first line passed over for its length, where one was: for the account of a query.
+    std::optional<LongLine> longLine;
 };
 
 // The keys a scan picks out: the seven every desktop reads, then six that KDE's rules read.
@@ -72,6 +81,7 @@ struct DesktopEntryLines {
     std::array<std::optional<std::string_view>, entryKeyCount> values;
     // The Name translations, by rank; empty where there is none.
     std::vector<std::optional<std::string_view>> translations;
+    std::optional<LongLine> longLine;
 
     [[nodiscard]] bool hidden() const;
     // The MimeType line as written, still escaped.

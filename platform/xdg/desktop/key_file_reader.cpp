@@ -335,6 +335,9 @@ void KeyFileReader::setPair(std::string_view written, std::string_view name,
     }
     position_ = newline < size ? newline + 1 : size;
     if (end - start > maxLineLength_) {
+        if (!firstLongLine_) {
+            firstLongLine_ = start;
+        }
         return false;
     }
     // A CR that the blanks took is the one that the line feed takes.
@@ -364,8 +367,15 @@ void KeyFileReader::setPair(std::string_view written, std::string_view name,
     if (newline < text_.size() && line.ends_with('\r')) {
         line.remove_suffix(1);
     }
+    const std::size_t start = position_;
     position_ = newline < text_.size() ? newline + 1 : text_.size();
-    return line.size() <= maxLineLength_ && readLine(line);
+    if (line.size() > maxLineLength_) {
+        if (!firstLongLine_) {
+            firstLongLine_ = start;
+        }
+        return false;
+    }
+    return readLine(line);
 }
 
 bool KeyFileReader::next() {

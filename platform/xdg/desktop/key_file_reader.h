@@ -84,6 +84,8 @@ class KeyFileReader {
     void setFilter(const KeyFilter* filter) { filter_ = filter; }
 
     [[nodiscard]] bool failed() const { return failed_; }
+    // Where the first line passed over for its length starts in the text, where one was.
+    [[nodiscard]] std::optional<std::size_t> firstLongLine() const { return firstLongLine_; }
     // Whether the line just read opened a group; otherwise it was a pair.
     [[nodiscard]] bool openedGroup() const { return openedGroup_; }
     // The name of the group the last line belongs to. A group named again later goes on
@@ -123,6 +125,7 @@ class KeyFileReader {
     bool failed_ = false;
     bool openedGroup_ = false;
     bool hasGroup_ = false;
+    std::optional<std::size_t> firstLongLine_;
     std::string_view group_;
     std::string_view firstGroup_;
     std::string_view writtenKey_;
