@@ -107,13 +107,13 @@ std::vector<IdOrigin> everySource(const ApplicationRecord& record,
         });
     };
     const auto add = [&](const Candidate& at) {
-        for (IdOrigin& origin : originsOf(dirs, record.types, at)) {
+        for (const IdOrigin& origin : originsOf(dirs, record.types, at)) {
             const bool known = std::any_of(sources.begin(), sources.end(), [&](const IdOrigin& o) {
                 return o.file == origin.file && o.group == origin.group && o.line == origin.line &&
                        o.type == origin.type;
             });
             if (!known) {
-                sources.push_back(std::move(origin));
+                sources.push_back(origin);
             }
         }
     };
