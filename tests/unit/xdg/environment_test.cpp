@@ -161,5 +161,48 @@ TEST(HomeInPasswordFile, IsTheSixthFieldOfTheFirstLineOfTheUsersNumber) {
     EXPECT_EQ(homeInPasswordFile("", 0), std::nullopt);
 }
 
+struct RulesCase {
+    const char* sentence;
+    Variables variables;
+    std::optional<AnswerRules> rules;
+};
+
+TEST(Environment, ShowThatTheSessionOrOrvaneRulesChoosesTheRules) {
+    const RulesCase cases[] = {
+        {"no session is GIO's", {}, AnswerRules::Gio},
+        {"KDE among other names is Plasma 6's",
+         {{"XDG_CURRENT_DESKTOP", "X:KDE"}},
+         AnswerRules::Kde6},
+        {"KDE_SESSION_VERSION=5 is Plasma 5's",
+         {{"XDG_CURRENT_DESKTOP", "KDE"}, {"KDE_SESSION_VERSION", "5"}},
+         AnswerRules::Kde5},
+        {"KDE_SESSION_VERSION alone chooses nothing",
+         {{"KDE_SESSION_VERSION", "5"}},
+         AnswerRules::Gio},
+        {"a lower-case kde is another desktop", {{"XDG_CURRENT_DESKTOP", "kde"}}, AnswerRules::Gio},
+        {"ORVANE_RULES overrides the session",
+         {{"XDG_CURRENT_DESKTOP", "KDE"}, {"ORVANE_RULES", "gio"}},
+         AnswerRules::Gio},
+        {"an empty ORVANE_RULES counts as unset",
+         {{"XDG_CURRENT_DESKTOP", "KDE"}, {"ORVANE_RULES", ""}},
+         AnswerRules::Kde6},
+        {"any other ORVANE_RULES names no rules", {{"ORVANE_RULES", "KDE5"}}, std::nullopt},
+    };
+    for (const RulesCase& c : cases) {
+        const auto getenv = [&c](const char* name) -> const char* {
+            const auto found = c.variables.find(name);
+            return found == c.variables.end() ? nullptr : found->second.c_str();
+        };
+        const std::optional<RulesChoice> chosen = chooseRules(getenv);
+        EXPECT_EQ(chosen ? std::optional(chosen->rules) : std::nullopt, c.rules) << c.sentence;
+    }
+}
+
+TEST(Environment, ShowThatTheSessionsDesktopNamesKeepTheirCase) {
+    const Environment environment = readFrom({{"XDG_CURRENT_DESKTOP", "KDE::X-Cinnamon:a b"}});
+    EXPECT_EQ(environment.sessionDesktops, (Dirs{"KDE", "X-Cinnamon", "a b"}));
+    EXPECT_EQ(environment.desktops, (Dirs{"kde", "x-cinnamon"}));
+}
+
 } // namespace
 } // namespace orvane::xdg
