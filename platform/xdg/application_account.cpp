@@ -1,6 +1,9 @@
 #include "platform/xdg/application_account.h"
 
 #include "platform/explanation.h"
+#include "platform/utf8.h"
+#include "platform/xdg/applications_folder.h"
+#include "platform/xdg/desktop/launchability.h"
 #include "platform/xdg/registry_limits.h"
 
 #include <algorithm>
@@ -91,6 +94,9 @@ std::string whyUnresolved(const std::vector<RegistryDir>& dirs, const KnownFile&
             reasons += quoted(*path) + ": " + (failure.empty() ? "it cannot be used" : failure);
         }
     }
+    if (reasons.empty() && !platform::isValidUtf8(id)) {
+        return "the ID is not UTF-8, and a file of it could not be written in the listing";
+    }
     return reasons.empty() ? "no applications folder has a desktop file of this ID" : reasons;
 }
 
@@ -160,6 +166,7 @@ class Reasons {
         }
     }
     [[nodiscard]] bool has(std::string_view id) const { return byId_.contains(id); }
+    [[nodiscard]] const std::vector<std::string>& ids() const { return order_; }
     void say(const platform::NameSet& listed) const {
         for (const std::string& id : order_) {
             if (listed.contains(id)) {
@@ -180,6 +187,88 @@ class Reasons {
     std::vector<std::string> order_;
     platform::NameMap<std::vector<std::string>> byId_;
 };
+
+// Left-out IDs whose files the query never looked at (a removal undid every association of
+// them) are looked up for the account alone, apart from the query's own look-ups and reads,
+// at most this many: each costs up to maxIdLookups look-ups in each folder and a read.
+constexpr std::size_t maxIdsLookedUpForTheAccount = 64;
+
+// The first folder's file of the ID and what it would be judged, found for the account alone.
+struct OwnLookup {
+    std::uint32_t dirIndex = 0;
+    std::string path;
+    std::string failure;
+};
+
+std::optional<OwnLookup> lookUpForTheAccount(const std::vector<RegistryDir>& dirs,
+                                             const DesktopFileStore& store, std::string_view id) {
+    for (std::uint32_t i = 0; i < dirs.size(); ++i) {
+        if (!dirs[i].holdsApplications) {
+            continue;
+        }
+        std::optional<std::string> path = findDesktopFile(dirs[i].path, id);
+        if (!path) {
+            continue;
+        }
+        const std::optional<DesktopEntry> entry = readDesktopFile(*path, store.locales());
+        const Judgement judged =
+            entry ? judgeEntry(
+                        *entry,
+                        [&store](std::string_view program,
+                                 std::optional<std::string_view> directory) {
+                            return programExists(program, store.searchPath(), directory);
+                        },
+                        Checks::Every)
+                  : Judgement{};
+        return OwnLookup{i, std::move(*path), failureText(judged)};
+    }
+    return std::nullopt;
+}
+
+// Adds, for each left-out ID that no look-up of the query found a file of, what its file would
+// have been judged, and the earlier folder's file that would have stood for it.
+void addOwnLookups(Reasons& reasons, const ApplicationRecord& record,
+                   const std::vector<RegistryDir>& dirs, const KnownFile& known,
+                   const DesktopFileStore& store, const platform::NameSet& listed) {
+    std::size_t left = maxIdsLookedUpForTheAccount;
+    const std::vector<std::string> ids = reasons.ids();
+    for (const std::string& id : ids) {
+        if (listed.contains(id)) {
+            continue;
+        }
+        bool found = false;
+        for (std::size_t i = 0; i < dirs.size() && !found; ++i) {
+            found = dirs[i].holdsApplications && known(i, id).has_value();
+        }
+        if (found) {
+            continue;
+        }
+        if (left == 0) {
+            reasons.add(id, "its file is not looked for: the account looks up at most " +
+                                std::to_string(maxIdsLookedUpForTheAccount) +
+                                " IDs that the "
+                                "query did not (maxIdsLookedUpForTheAccount)");
+            continue;
+        }
+        --left;
+        const std::optional<OwnLookup> own = lookUpForTheAccount(dirs, store, id);
+        if (!own) {
+            reasons.add(id, "no applications folder has a desktop file of this ID");
+            continue;
+        }
+        if (!own->failure.empty()) {
+            reasons.add(id, quoted(own->path) + ": " + own->failure);
+        }
+        for (const PassedOver& passed : record.passed) {
+            if (passed.association.id == id && passed.removedBy &&
+                own->dirIndex < passed.association.dirIndex) {
+                reasons.add(id, sourceOf(dirs, record.types, passed.association) +
+                                    " would not count either: " + quoted(own->path) +
+                                    ", in an earlier folder, stands for the ID");
+            }
+        }
+    }
+}
 
 } // namespace
 
@@ -234,9 +323,6 @@ void explainApplications(const ApplicationRecord& record, const std::vector<Regi
         }
     }
     for (const Candidate& at : record.defaultsNotTried) {
-        if (listed.contains(at.id)) {
-            continue;
-        }
         const auto chosen =
             std::find_if(record.tried.begin(), record.tried.end(),
                          [](const Tried& t) { return t.outcome == Outcome::Default; });
@@ -277,6 +363,7 @@ void explainApplications(const ApplicationRecord& record, const std::vector<Regi
             }
         }
     }
+    addOwnLookups(reasons, record, dirs, known, store, listed);
     reasons.say(listed);
     if (record.listingFull) {
         explanation::capReached(ORVANE_LIMIT_NAME(maxListingBytes),

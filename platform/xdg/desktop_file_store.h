@@ -47,6 +47,7 @@ class DesktopFileStore {
     void remember(const std::string& path, DesktopEntry entry);
 
     [[nodiscard]] const LocaleRanks& locales() const { return locales_; }
+    [[nodiscard]] const std::string& searchPath() const { return searchPath_; }
 
   private:
     struct Known {
