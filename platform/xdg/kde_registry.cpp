@@ -122,6 +122,7 @@ class ServiceFinder {
         return name.size() == written.size() ? bySubfolderName(name) : std::nullopt;
     }
 
+    [[nodiscard]] const std::vector<KdeService>& services() const { return services_; }
     // The services found, given up: only their files' paths stay.
     std::vector<KdeService> takeServices() { return std::move(services_); }
     [[nodiscard]] const std::string& pathOf(std::size_t service) const { return paths_[service]; }
@@ -351,11 +352,18 @@ std::vector<std::string> kdeApplicationsForType(std::string_view type,
     const std::string canonicalType = database.unalias(type);
     // The parents of each type, asked of the database once.
     platform::NameMap<std::vector<std::string>> asked;
+    // A scheme handler's type exists only where a valid desktop file declares it; named only
+    // in a list, it inherits nothing.
+    const bool scheme = canonicalType.starts_with("x-scheme-handler/");
+    bool schemeDeclared = true;
     KdeTypeGraph graph{
         .aliases = [&database](
                        const std::vector<std::string>& types) { return database.aliasesOf(types); },
         .parents =
-            [&database, &asked](const std::string& of) {
+            [&database, &asked, &canonicalType, &schemeDeclared](const std::string& of) {
+                if (of == canonicalType && !schemeDeclared) {
+                    return std::vector<std::string>();
+                }
                 if (const auto known = asked.find(of); known != asked.end()) {
                     return known->second;
                 }
@@ -375,13 +383,14 @@ std::vector<std::string> kdeApplicationsForType(std::string_view type,
             },
     };
     // KDE's registry keeps the types of the database's XML files (mime/<type>.xml, named in
-    // lower case), and knows no other.
+    // lower case), and knows no other, but for the scheme handlers it makes up.
     const std::string xmlName = "mime/" + platform::asciiLowercase(canonicalType) + ".xml";
-    const bool inTable = std::any_of(environment.dataDirs.begin(), environment.dataDirs.end(),
-                                     [&xmlName](const std::string& data) {
-                                         struct stat info {};
-                                         return ::stat(joinPath(data, xmlName).c_str(), &info) == 0;
-                                     });
+    const bool inTable =
+        scheme || std::any_of(environment.dataDirs.begin(), environment.dataDirs.end(),
+                              [&xmlName](const std::string& data) {
+                                  struct stat info {};
+                                  return ::stat(joinPath(data, xmlName).c_str(), &info) == 0;
+                              });
     // What the account tells, kept only while one is written.
     std::optional<KdeRecord> record;
     if (explanation::wanted()) {
@@ -425,6 +434,17 @@ std::vector<std::string> kdeApplicationsForType(std::string_view type,
                 }
             }
         }
+    }
+    if (scheme) {
+        const std::vector<KdeService>& found = finder.services();
+        schemeDeclared =
+            std::any_of(found.begin(), found.end(), [&canonicalType](const KdeService& service) {
+                return service.shown &&
+                       std::any_of(service.claims.begin(), service.claims.end(),
+                                   [&canonicalType](const ServiceTypeClaim& claim) {
+                                       return claim.type == canonicalType;
+                                   });
+            });
     }
     // 3. The lists.
     std::vector<KdeListFile> lists =
