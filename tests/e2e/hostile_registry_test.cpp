@@ -40,7 +40,9 @@ void writeMany(const std::string& dir, std::size_t count,
     }
 }
 
-class EndToEndHostileRegistry : public EndToEndTest {
+// Each query runs as asked plainly and with its account (ORVANE_EXPLAIN=1), which must hold
+// the same bounds.
+class EndToEndHostileRegistry : public EndToEndTest, public ::testing::WithParamInterface<bool> {
   protected:
     void buildTree() override {
         editor = xdg.addApplication(xdg.systemData, "editor.desktop", "Editor", "text/plain;");
@@ -51,7 +53,12 @@ class EndToEndHostileRegistry : public EndToEndTest {
 
     // Runs the tool on the notes within the time-out and, where it means something, the
     // memory limit.
-    [[nodiscard]] RunResult query() const { return orvane({notes}, boundedQuery()); }
+    [[nodiscard]] RunResult query() {
+        if (GetParam()) {
+            environment["ORVANE_EXPLAIN"] = "1";
+        }
+        return orvane({notes}, boundedQuery());
+    }
 
     std::string editor;
     std::string other;
@@ -60,7 +67,7 @@ class EndToEndHostileRegistry : public EndToEndTest {
 
 // 1.4 million lines of three bytes each, under the user's default: each kept as an entry of
 // its own would take some 200 MB.
-TEST_F(EndToEndHostileRegistry, AFourMebibyteListOfEmptyLinesFitsInMemory) {
+TEST_P(EndToEndHostileRegistry, AFourMebibyteListOfEmptyLinesFitsInMemory) {
     std::string list = "[Default Applications]\ntext/plain=other.desktop\n[Added Associations]\n";
     while (list.size() < (4U << 20) - 3) {
         list += "a=\n";
@@ -76,7 +83,7 @@ TEST_F(EndToEndHostileRegistry, AFourMebibyteListOfEmptyLinesFitsInMemory) {
 // One data directory named 4,000 times (through a short link, so that the variable stays
 // under the system's limit on one environment string), with the system's MIME database where
 // there is one and twenty applications: each directory counts once, where it first comes.
-TEST_F(EndToEndHostileRegistry, ADataDirectoryNamedFourThousandTimesIsReadOnce) {
+TEST_P(EndToEndHostileRegistry, ADataDirectoryNamedFourThousandTimesIsReadOnce) {
     if (std::filesystem::exists("/usr/share/mime/mime.cache")) {
         std::filesystem::copy_file("/usr/share/mime/mime.cache",
                                    xdg.systemData + "/mime/mime.cache",
@@ -107,7 +114,7 @@ TEST_F(EndToEndHostileRegistry, ADataDirectoryNamedFourThousandTimesIsReadOnce) 
 // 10,000 locales, none of which the application has a name in, each with a country, a
 // codeset and a modifier (eight variants), against 60,000 translations of its name: every
 // variant of every locale looked up in every key would take five billion comparisons.
-TEST_F(EndToEndHostileRegistry, ManyLocalesAgainstManyTranslationsPickThePlainName) {
+TEST_P(EndToEndHostileRegistry, ManyLocalesAgainstManyTranslationsPickThePlainName) {
     std::string names;
     for (std::size_t i = 0; i < 60000; ++i) {
         names += numbered("Name[x%05zu]=Ü\n", i);
@@ -133,7 +140,7 @@ TEST_F(EndToEndHostileRegistry, ManyLocalesAgainstManyTranslationsPickThePlainNa
 // each up in a list of those seen would take 16 billion comparisons. The system's folder holds
 // 300 other applications, as many as a real one, so that its names do not rule the IDs out:
 // looking each up in the file system, in every folder, would take seconds.
-TEST_F(EndToEndHostileRegistry, SixtyListsOfThreeThousandIdsEachAreReadInLinearTime) {
+TEST_P(EndToEndHostileRegistry, SixtyListsOfThreeThousandIdsEachAreReadInLinearTime) {
     writeMany(
         xdg.systemData + "/applications", 300,
         [](std::size_t i) { return numbered("viewer%03zu.desktop", i); },
@@ -159,7 +166,7 @@ TEST_F(EndToEndHostileRegistry, SixtyListsOfThreeThousandIdsEachAreReadInLinearT
 
 // 20,000 applications for the type in a folder with no mimeinfo.cache: each is listed once, in
 // the order of their IDs, the first the default.
-TEST_F(EndToEndHostileRegistry, TwentyThousandApplicationsWithoutACacheAreListedInLinearTime) {
+TEST_P(EndToEndHostileRegistry, TwentyThousandApplicationsWithoutACacheAreListedInLinearTime) {
     constexpr std::size_t applicationCount = 20000;
     const std::string folder = xdg.tree.mkdir(xdg.vendorData + "/applications");
     writeMany(
@@ -181,7 +188,7 @@ TEST_F(EndToEndHostileRegistry, TwentyThousandApplicationsWithoutACacheAreListed
 
 // 50,000 applications for the type whose program is missing, with no mimeinfo.cache: none is
 // listed, and ruling each out costs the same every time.
-TEST_F(EndToEndHostileRegistry, FiftyThousandApplicationsThatCannotRunAreRuledOutInLinearTime) {
+TEST_P(EndToEndHostileRegistry, FiftyThousandApplicationsThatCannotRunAreRuledOutInLinearTime) {
     constexpr std::size_t applicationCount = 50000;
     const std::string folder = xdg.tree.mkdir(xdg.vendorData + "/applications");
     writeMany(
@@ -198,7 +205,7 @@ TEST_F(EndToEndHostileRegistry, FiftyThousandApplicationsThatCannotRunAreRuledOu
 
 // The same desktop name 17,000 times, with a 1 MiB list for it: the list is read once, where
 // the name first comes.
-TEST_F(EndToEndHostileRegistry, ADesktopNamedSeventeenThousandTimesIsReadOnce) {
+TEST_P(EndToEndHostileRegistry, ADesktopNamedSeventeenThousandTimesIsReadOnce) {
     std::string list = "[Default Applications]\ntext/plain=other.desktop\n";
     for (std::size_t i = 0; list.size() < (1U << 20); ++i) {
         list += numbered("application/x-filler-%05zu=filler.desktop\n", i);
@@ -218,7 +225,7 @@ TEST_F(EndToEndHostileRegistry, ADesktopNamedSeventeenThousandTimesIsReadOnce) {
 
 // The user's applications folder is a link to the root of the file system: the walk over it
 // stops at its bounds of depth, files and bytes, and the system's applications still come.
-TEST_F(EndToEndHostileRegistry, AnApplicationsFolderLinkedToTheRootIsWalkedWithinBounds) {
+TEST_P(EndToEndHostileRegistry, AnApplicationsFolderLinkedToTheRootIsWalkedWithinBounds) {
     xdg.tree.symlink("/", xdg.dataHome + "/applications");
 
     const RunResult result = query();
@@ -235,7 +242,7 @@ TEST_F(EndToEndHostileRegistry, AnApplicationsFolderLinkedToTheRootIsWalkedWithi
 // 20,000 empty folders in the user's applications folder, which has no cache: the walks open
 // a bounded number of them (each a read of the disk on a cold file system) and give up on the
 // rest, and the system's applications still come.
-TEST_F(EndToEndHostileRegistry, TwentyThousandEmptyFoldersAreNotAllOpened) {
+TEST_P(EndToEndHostileRegistry, TwentyThousandEmptyFoldersAreNotAllOpened) {
     const std::string folder = xdg.tree.mkdir(xdg.dataHome + "/applications");
     for (std::size_t i = 0; i < 20000; ++i) {
         ASSERT_EQ(::mkdir((folder + numbered("/f%05zu", i)).c_str(), 0755), 0);
@@ -250,7 +257,7 @@ TEST_F(EndToEndHostileRegistry, TwentyThousandEmptyFoldersAreNotAllOpened) {
 // A list of 2,000 long IDs that are nowhere, where 200 data folders of long names have no cache:
 // each ID is looked for in each folder, and each folder answers from the listing its reading
 // made, so that the query neither holds a path for each look-up nor makes 400,000 of them.
-TEST_F(EndToEndHostileRegistry, LongIdsThatAreNowhereInManyFoldersCostNoLookUpEach) {
+TEST_P(EndToEndHostileRegistry, LongIdsThatAreNowhereInManyFoldersCostNoLookUpEach) {
     std::string dataDirs = environment["XDG_DATA_DIRS"];
     const std::string longName(150, 'd');
     for (std::size_t dir = 0; dir < 200; ++dir) {
@@ -293,7 +300,7 @@ std::vector<std::string> listedPaths(const std::string& out) {
 // than all the walks of a query look at, and more than they read. The walk stops at its caps,
 // inside the folder too; what it read is listed in the order of the IDs, after the system's own
 // applications, and the memory stays within the limit.
-TEST_F(EndToEndHostileRegistry, AFolderOverTheFileCapGivesNoMoreThanTheCap) {
+TEST_P(EndToEndHostileRegistry, AFolderOverTheFileCapGivesNoMoreThanTheCap) {
     const std::string folder = xdg.tree.mkdir(xdg.vendorData + "/applications");
     writeMany(
         folder, xdg::maxWalkEntries + 10,
@@ -312,7 +319,7 @@ TEST_F(EndToEndHostileRegistry, AFolderOverTheFileCapGivesNoMoreThanTheCap) {
 
 // Nine configuration folders, each adding 3,000 installed applications that can run: more than
 // one query reads. The listing stops at that many, in the lists' order, within the limit.
-TEST_F(EndToEndHostileRegistry, ListsNamingMoreApplicationsThanAQueryReadsGiveNoMoreThanTheCap) {
+TEST_P(EndToEndHostileRegistry, ListsNamingMoreApplicationsThanAQueryReadsGiveNoMoreThanTheCap) {
     constexpr std::size_t listCount = 9;
     constexpr std::size_t applicationsPerList = 3000;
     static_assert(listCount * applicationsPerList > xdg::maxDesktopFilesPerQuery);
@@ -347,7 +354,7 @@ TEST_F(EndToEndHostileRegistry, ListsNamingMoreApplicationsThanAQueryReadsGiveNo
 // 10,000 applications to list where the process may have only 5 MiB of address space, a tenth
 // of what the listing needs but more than the tool needs to start: the query says it ran out
 // of memory and ends with its own status, writing nothing on standard output.
-TEST_F(EndToEndHostileRegistry, AQueryOutOfMemorySaysSoWithItsOwnStatus) {
+TEST_P(EndToEndHostileRegistry, AQueryOutOfMemorySaysSoWithItsOwnStatus) {
     if (!memoryLimitsApply()) {
         GTEST_SKIP() << "the sanitizers reserve more address space than the limit";
     }
@@ -366,6 +373,11 @@ TEST_F(EndToEndHostileRegistry, AQueryOutOfMemorySaysSoWithItsOwnStatus) {
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "out of memory: the listing could not be made\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutTheAccount, EndToEndHostileRegistry, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& explained) {
+                             return std::string(explained.param ? "Explained" : "Plain");
+                         });
 
 } // namespace
 } // namespace orvane::testing
