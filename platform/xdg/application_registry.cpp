@@ -38,7 +38,7 @@ class IdLocator {
           listings_(dirs.size()) {
         found_.reserve(dirs.size());
         for (std::size_t i = 0; i < dirs.size(); ++i) {
-            found_.emplace_back(arena_.resource());
+            found_.emplace_back(store.arena());
         }
         for (std::size_t i = 0; i < dirs.size(); ++i) {
             if (dirs[i].holdsApplications) {
@@ -154,8 +154,7 @@ class IdLocator {
     // Looking an ID's file up by reading it leaves it read for the registry's judgement.
     ExistsAt exists_;
     std::vector<std::size_t> applicationDirs_;
-    // Before the maps that take their nodes and keys from it.
-    QueryArena arena_;
+    // Their nodes and keys in the store's arena.
     std::vector<ArenaNameMap<std::optional<std::string>>> found_;
     std::vector<Listing> listings_;
     WalkBudget budget_ = queryWalkBudget();

@@ -48,6 +48,9 @@ class DesktopFileStore {
 
     [[nodiscard]] const LocaleRanks& locales() const { return locales_; }
     [[nodiscard]] const std::string& searchPath() const { return searchPath_; }
+    // The arena of what the store keeps: its maps, and the look-ups of IDs of a query, which
+    // share it so that their blocks lie together (a look-up lives no longer than the store).
+    [[nodiscard]] std::pmr::memory_resource* arena() const { return arena_.resource(); }
 
   private:
     struct Known {

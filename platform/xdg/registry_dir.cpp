@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <sys/stat.h>
 #include <unordered_map>
 #include <utility>
@@ -30,6 +31,8 @@ struct Reading {
     IdBudget& cacheIds;
     // Whether the directories keep the records of what was decided, for the account.
     bool recording;
+    // The arena of the lists' sets of IDs, one for all the directories read.
+    std::shared_ptr<QueryArena> listArena;
 };
 
 namespace explanation = platform::explanation;
@@ -109,7 +112,7 @@ void keepOrigins(RegistryDir& dir, const MimeAppsList& list, std::string_view te
         keepOrigins(dir, *list, text, file, kind, database);
     }
     auto associationsOf = [&](const std::string& type) -> TypeAssociations& {
-        return dir.associations.try_emplace(database.unalias(type), dir.arena.resource())
+        return dir.associations.try_emplace(database.unalias(type), dir.listArena->resource())
             .first->second;
     };
     for (Association& association : list->added) {
@@ -189,7 +192,7 @@ void readOwnApplications(RegistryDir& dir, const Reading& reading) {
     // One line per type, as the cache would give it.
     for (TypeClaim& claim : folder.claims) {
         TypeAssociations& t =
-            dir.associations.try_emplace(claim.type, dir.arena.resource()).first->second;
+            dir.associations.try_emplace(claim.type, dir.listArena->resource()).first->second;
         t.additions.merge(std::move(claim.ids), t.removals);
     }
 }
@@ -219,6 +222,7 @@ enum class DirHolds { Lists, Applications };
 RegistryDir readDir(std::string path, DirHolds holds, const Reading& reading) {
     const bool holdsApplications = holds == DirHolds::Applications;
     RegistryDir dir;
+    dir.listArena = reading.listArena;
     dir.path = std::move(path);
     struct stat folder {};
     if (reading.recording) {
@@ -308,8 +312,15 @@ std::vector<RegistryDir> readRegistryDirs(const Environment& environment,
     WalkBudget walks = queryWalkBudget();
     IdBudget listIds{maxListedIds, maxListedIdBytes};
     IdBudget cacheIds{maxListedIds, maxListedIdBytes};
-    const Reading reading{environment, database, wanted,   store,
-                          walks,       listIds,  cacheIds, explanation::wanted()};
+    const Reading reading{environment,
+                          database,
+                          wanted,
+                          store,
+                          walks,
+                          listIds,
+                          cacheIds,
+                          explanation::wanted(),
+                          std::make_shared<QueryArena>()};
     std::vector<RegistryDir> dirs;
     for (const std::string& config : environment.configDirs) {
         dirs.push_back(readDir(config, DirHolds::Lists, reading));

@@ -10,6 +10,7 @@
 #include "platform/xdg/uncached_folder.h"
 
 #include <deque>
+#include <memory>
 #include <memory_resource>
 #include <optional>
 #include <string>
@@ -25,7 +26,7 @@ namespace orvane::xdg {
 // must not change with the reader.
 class IdList {
   public:
-    // Its set of IDs is kept in `memory`: the arena of the directory that holds the list.
+    // Its set of IDs is kept in `memory`: the arena of its directory's lists.
     explicit IdList(std::pmr::memory_resource* memory = std::pmr::new_delete_resource())
         : members_(memory) {}
 
@@ -81,8 +82,9 @@ struct DirRecord {
 // One place the registry looks: a config directory (mimeapps.list files only) or a data
 // directory's applications/ (mimeapps.list files and desktop files).
 struct RegistryDir {
-    // Before the lists that keep their sets of IDs in it.
-    QueryArena arena;
+    // The arena of the lists' sets of IDs, shared by the directories read together; before the
+    // lists, which it outlives.
+    std::shared_ptr<QueryArena> listArena;
     std::string path;
     bool holdsApplications = false;
     // The names in the folder itself, where the walk that found its cache fresh kept them.
