@@ -23,6 +23,9 @@ void IdOrigins::add(const ListedId& listed, IdOrigin origin) {
 }
 
 std::string_view IdOrigins::intern(std::string_view text) {
+    if (!texts_) {
+        texts_ = std::make_shared<Texts>();
+    }
     if (const auto known = texts_->byText.find(text); known != texts_->byText.end()) {
         return known->second;
     }

@@ -73,7 +73,8 @@ class IdOrigins {
         std::unordered_map<std::string_view, std::string_view, platform::NameHash> byText;
     };
     std::string_view intern(std::string_view text);
-    std::shared_ptr<Texts> texts_ = std::make_shared<Texts>();
+    // Made on the first origin kept: a query without an account keeps none.
+    std::shared_ptr<Texts> texts_;
 };
 
 } // namespace orvane::xdg
