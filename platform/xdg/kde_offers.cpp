@@ -152,8 +152,10 @@ void addDesktopFileOffers(OfferTable& table, const KdeRegistry& registry, const 
             }
             const ServiceTypeClaim& claim = claims[i];
             const std::vector<std::string_view>& bases = ancestors.find(*types[i])->second;
+            // A scheme handler's made-up type derives from nothing a service could name.
             bool derived = false;
-            for (std::size_t j = 0; j < claims.size() && !derived; ++j) {
+            const bool scheme = types[i]->starts_with("x-scheme-handler/");
+            for (std::size_t j = 0; j < claims.size() && !derived && !scheme; ++j) {
                 derived = types[j] != nullptr && claims[j].type != claim.type &&
                           *types[j] != *types[i] &&
                           std::find(bases.begin(), bases.end(), *types[j]) != bases.end();
