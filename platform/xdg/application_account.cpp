@@ -358,6 +358,15 @@ void explainApplications(const ApplicationRecord& record, const std::vector<Regi
                 continue;
             }
             for (const std::string& id : lists->removals.ids()) {
+                // A removal that undid an association is said with it.
+                const bool told = std::any_of(
+                    record.passed.begin(), record.passed.end(), [&](const PassedOver& p) {
+                        return p.association.id == id && p.removedBy &&
+                               p.removedBy->dirIndex == j && p.removedBy->typeIndex == t;
+                    });
+                if (told) {
+                    continue;
+                }
                 reasons.add(id, "removed by " + sourceOf(dirs, types,
                                                          Candidate{id, j, t, ListGroup::Removals}));
             }

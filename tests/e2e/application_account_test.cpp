@@ -91,9 +91,9 @@ const AccountCase cases[] = {
                                                 "[Removed Associations]\ntext/plain=a.desktop;\n");
          const std::string system = xdg.writeList(
              xdg.configDir, "mimeapps.list", "[Removed Associations]\ntext/plain=a.desktop;\n");
-         return Expected{
-             notes(xdg),
-             {{"left out: \"a.desktop\": ", {"removed by " + q(user), "removed by " + q(system)}}}};
+         return Expected{notes(xdg),
+                         {{"left out: \"a.desktop\": ",
+                           {"is undone by " + q(user), "removed by " + q(system)}}}};
      }},
     {"A user's Hidden copy that masks a system file says it is Hidden",
      [](XdgTree& xdg, Environment&) {
