@@ -287,11 +287,13 @@ FolderTimes newestFolderTime(const std::string& folder, WalkBudget& budget,
 
 FolderListing desktopFilesBelow(const std::string& folder, WalkBudget& budget) {
     std::vector<FolderEntry> files;
+    std::vector<std::string> notUtf8;
     bool opened = false;
     const bool ended = walk(
         folder, nullptr, budget, nullptr, WalkFor::Files,
         [&opened](const struct stat&) { opened = true; },
-        [&files, &budget](std::string_view prefix, std::string_view name, const std::string& in) {
+        [&files, &notUtf8, &budget](std::string_view prefix, std::string_view name,
+                                    const std::string& in) {
             // No more are kept than may be read, nor more of their IDs than the walks may hold.
             if (files.size() >= budget.desktopFiles ||
                 prefix.size() + name.size() > budget.idBytes) {
@@ -308,6 +310,8 @@ FolderListing desktopFilesBelow(const std::string& folder, WalkBudget& budget) {
             if (platform::isValidUtf8(id)) {
                 files.push_back(
                     {std::move(id), prefix.empty() ? std::string() : joinPath(in, name)});
+            } else {
+                notUtf8.push_back(joinPath(in, name));
             }
             return true;
         });
@@ -370,7 +374,7 @@ FolderListing desktopFilesBelow(const std::string& folder, WalkBudget& budget) {
         }
     }
     files.erase(files.begin() + static_cast<std::ptrdiff_t>(kept), files.end());
-    return {std::move(files), complete};
+    return {std::move(files), complete, std::move(notUtf8)};
 }
 
 } // namespace orvane::xdg

@@ -99,6 +99,8 @@ struct FolderEntry {
 struct FolderListing {
     std::vector<FolderEntry> files;
     bool complete = false;
+    // The paths of the desktop files whose IDs are not UTF-8, for the account of a query.
+    std::vector<std::string> notUtf8;
 };
 FolderListing desktopFilesBelow(const std::string& folder, WalkBudget& budget);
 

@@ -56,6 +56,9 @@ std::string droppedLine(const DroppedFile& file) {
         return "desktop file dropped: " + path + " does not parse as a desktop file";
     case DroppedFile::Why::Hidden:
         return "desktop file dropped: " + path + " is Hidden, so it claims none of its types";
+    case DroppedFile::Why::IdNotUtf8:
+        return "desktop file dropped: " + path +
+               ": its ID is not UTF-8, and its path could not be written in the listing";
     }
     return {};
 }

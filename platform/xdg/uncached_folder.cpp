@@ -33,6 +33,11 @@ UncachedFolder readUncachedFolder(const std::string& path, const platform::NameS
     // The canonical name of each wanted name as files write it, asked of the database once.
     platform::NameMap<std::string> canonical;
     FolderListing listing = desktopFilesBelow(path, walks);
+    if (dropped != nullptr) {
+        for (std::string& file : listing.notUtf8) {
+            dropped->push_back({std::move(file), DroppedFile::Why::IdNotUtf8});
+        }
+    }
     for (const FolderEntry& file : listing.files) {
         if (walks.desktopBytes == 0 || walks.desktopFiles == 0 || !store.takeRead()) {
             break;

@@ -21,7 +21,7 @@ struct TypeClaim {
 
 // A desktop file of a folder read without its cache that claims nothing, and why.
 struct DroppedFile {
-    enum class Why { TooLarge, CannotBeRead, DoesNotParse, Hidden };
+    enum class Why { TooLarge, CannotBeRead, DoesNotParse, Hidden, IdNotUtf8 };
     std::string path;
     Why why = Why::DoesNotParse;
 };

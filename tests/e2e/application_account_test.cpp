@@ -157,6 +157,16 @@ const AccountCase cases[] = {
              xdg.addApplication(xdg.systemData, "a.desktop", "A", "text/plain;", "Hidden=true\n");
          return Expected{notes(xdg), {{"desktop file dropped: " + q(hidden), {"is Hidden"}}}};
      }},
+    {"A desktop file whose name is not UTF-8 in a folder read without a cache is named",
+     [](XdgTree& xdg, Environment&) {
+         xdg.addApplication(xdg.systemData, "b.desktop", "B", "text/plain;");
+         const std::string odd =
+             xdg.addApplication(xdg.systemData, "caf\xe9.desktop", "Odd", "text/plain;");
+         std::string shown = odd;
+         shown.replace(shown.find('\xe9'), 1, "\\xe9");
+         return Expected{notes(xdg),
+                         {{"desktop file dropped: " + q(shown), {"its ID is not UTF-8"}}}};
+     }},
     {"A parent type's default that a nearer type's application came before is named",
      [](XdgTree& xdg, Environment&) {
          xdg.addApplication(xdg.systemData, "c.desktop", "C", "text/x-csrc;");
