@@ -57,9 +57,11 @@ std::unordered_map<std::size_t, std::size_t> lineNumbersAt(std::string_view text
 
 // Keeps where each ID of the list's lines came from, for the account of the query.
 void keepOrigins(RegistryDir& dir, const MimeAppsList& list, std::string_view text,
-                 std::string_view file, ListKind kind, const MimeDatabase& database) {
+                 std::string_view file, ListKind kind, const MimeDatabase& database,
+                 ListRecord& record) {
     std::vector<std::size_t> offsets;
-    for (const std::vector<Association>* group : {&list.defaults, &list.added, &list.removed}) {
+    for (const std::vector<Association>* group :
+         {&list.defaults, &list.added, &list.removed, &list.notLists}) {
         for (const Association& line : *group) {
             offsets.push_back(line.offset);
         }
@@ -80,6 +82,9 @@ void keepOrigins(RegistryDir& dir, const MimeAppsList& list, std::string_view te
     keep(list.added, ListGroup::Additions,
          kind == ListKind::MimeInfoCache ? "MIME Cache" : "Added Associations");
     keep(list.removed, ListGroup::Removals, "Removed Associations");
+    for (const Association& line : list.notLists) {
+        record.notLists.emplace_back(line.type, lineAt.at(line.offset));
+    }
 }
 
 // Adds what one mimeapps.list-style text says of the wanted types to the directory. Keys
@@ -109,7 +114,7 @@ void keepOrigins(RegistryDir& dir, const MimeAppsList& list, std::string_view te
         return false;
     }
     if (record != nullptr) {
-        keepOrigins(dir, *list, text, file, kind, database);
+        keepOrigins(dir, *list, text, file, kind, database, *record);
     }
     auto associationsOf = [&](const std::string& type) -> TypeAssociations& {
         return dir.associations.try_emplace(database.unalias(type), dir.listArena->resource())
@@ -144,7 +149,7 @@ ListRecord* recordList(RegistryDir& dir, std::string path) {
     if (!dir.record) {
         return nullptr;
     }
-    dir.record->lists.push_back(ListRecord{std::move(path), ListFate::Read, {}});
+    dir.record->lists.push_back(ListRecord{std::move(path), ListFate::Read, {}, {}});
     return &dir.record->lists.back();
 }
 

@@ -60,6 +60,8 @@ struct ListRecord {
     ListFate fate = ListFate::Read;
     // The limit that cut the IDs the list keeps, where one did (ORVANE_LIMIT_NAME).
     std::string_view idsCutBy;
+    // The lines of types searched passed over as their values are no list: type and number.
+    std::vector<std::pair<std::string, std::size_t>> notLists;
 };
 
 // How the cache of an applications folder was judged.

@@ -93,6 +93,11 @@ void explainDir(const RegistryDir& dir, const DirRecord& record) {
             explanation::say("list ignored: " + quoted(list.path) + " does not parse");
             break;
         }
+        for (const auto& [type, line] : list.notLists) {
+            explanation::say("list line dropped: " + quoted(list.path) + ", line " +
+                             std::to_string(line) + " (" + quoted(type) +
+                             "): its value is not UTF-8, or holds an invalid escape");
+        }
         if (!list.idsCutBy.empty()) {
             explanation::say("limit: " + std::string(list.idsCutBy) + ": " + quoted(list.path) +
                              ": the IDs past it are left out");

@@ -167,6 +167,17 @@ const AccountCase cases[] = {
          return Expected{notes(xdg),
                          {{"desktop file dropped: " + q(shown), {"its ID is not UTF-8"}}}};
      }},
+    {"A list line that is not UTF-8 is named",
+     [](XdgTree& xdg, Environment&) {
+         xdg.addApplication(xdg.systemData, "a.desktop", "A", "text/plain;");
+         xdg.indexApplications();
+         const std::string list =
+             xdg.writeList(xdg.configHome, "mimeapps.list",
+                           "[Added Associations]\ntext/plain=caf\xe9.desktop;\n");
+         return Expected{
+             notes(xdg),
+             {{"list line dropped: " + q(list) + ", line 2 (\"text/plain\")", {"not UTF-8"}}}};
+     }},
     {"A parent type's default that a nearer type's application came before is named",
      [](XdgTree& xdg, Environment&) {
          xdg.addApplication(xdg.systemData, "c.desktop", "C", "text/x-csrc;");

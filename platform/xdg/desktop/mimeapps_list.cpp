@@ -55,8 +55,8 @@ struct GroupLines {
         }
     }
 
-    [[nodiscard]] std::vector<Association> associations(std::string_view text,
-                                                        IdBudget& budget) const {
+    [[nodiscard]] std::vector<Association> associations(std::string_view text, IdBudget& budget,
+                                                        std::vector<Association>& notLists) const {
         std::vector<Association> out;
         for (const auto& [type, value] : lines) {
             if (std::optional<std::vector<std::string>> ids =
@@ -67,6 +67,9 @@ struct GroupLines {
                 }
                 out.push_back(Association{std::string(type), std::move(*ids),
                                           static_cast<std::size_t>(value.data() - text.data())});
+            } else {
+                notLists.push_back(Association{
+                    std::string(type), {}, static_cast<std::size_t>(value.data() - text.data())});
             }
         }
         return out;
@@ -97,12 +100,15 @@ std::optional<MimeAppsList> readMimeAppsList(std::string_view text, ListKind kin
     if (reader.failed()) {
         return std::nullopt;
     }
-    std::vector<Association> defaults = groups[defaultsGroup].associations(text, budget);
-    std::vector<Association> added = groups[addedGroup].associations(text, budget);
-    std::vector<Association> removed = groups[removedGroup].associations(text, budget);
-    std::vector<Association> addedKde = groups[addedKdeGroup].associations(text, budget);
-    return MimeAppsList{std::move(defaults), std::move(added), std::move(removed),
-                        std::move(addedKde), groups[removedKdeGroup].associations(text, budget)};
+    std::vector<Association> notLists;
+    std::vector<Association> defaults = groups[defaultsGroup].associations(text, budget, notLists);
+    std::vector<Association> added = groups[addedGroup].associations(text, budget, notLists);
+    std::vector<Association> removed = groups[removedGroup].associations(text, budget, notLists);
+    std::vector<Association> addedKde = groups[addedKdeGroup].associations(text, budget, notLists);
+    std::vector<Association> removedKde =
+        groups[removedKdeGroup].associations(text, budget, notLists);
+    return MimeAppsList{std::move(defaults), std::move(added),      std::move(removed),
+                        std::move(addedKde), std::move(removedKde), std::move(notLists)};
 }
 
 } // namespace orvane::xdg

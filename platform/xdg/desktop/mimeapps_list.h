@@ -34,6 +34,9 @@ struct MimeAppsList {
     // KdeMimeApps only: [Added KDE Service Associations], [Removed KDE Service Associations].
     std::vector<Association> addedKde;
     std::vector<Association> removedKde;
+    // The lines of wanted types passed over as their values are no list (not UTF-8, or an
+    // invalid escape), without IDs: for the account of a query.
+    std::vector<Association> notLists;
 };
 
 // How many more desktop-file IDs, and bytes of them, the lists of one query may keep.
