@@ -149,29 +149,48 @@ class ServiceFinder {
         return std::nullopt;
     }
 
-    const std::vector<FolderEntry>& listingOf(std::size_t index) {
-        if (dirs_[index].listing) {
-            return *dirs_[index].listing;
-        }
+    // Every desktop file of folder `index` as its walk gives them, listed once; `complete`
+    // tells whether the walk reached the folder's end within its budget.
+    struct Listed {
+        std::vector<FolderEntry> files;
+        bool complete = false;
+    };
+    const Listed& listed(std::size_t index) {
         if (listings_.empty()) {
             listings_.resize(dirs_.size());
         }
         if (!listings_[index]) {
-            listings_[index] = desktopFilesBelow(dirs_[index].path, walks_).files;
+            FolderListing listing = desktopFilesBelow(dirs_[index].path, walks_);
+            listings_[index] = Listed{std::move(listing.files), listing.complete};
         }
         return *listings_[index];
     }
 
-    std::optional<std::string> locate(const RegistryDir& dir, std::string_view id) {
+    const std::vector<FolderEntry>& listingOf(std::size_t index) {
+        return dirs_[index].listing ? *dirs_[index].listing : listed(index).files;
+    }
+
+    // The file of the ID in folder `index`. A folder asked for more IDs than a listing costs
+    // is listed, and answers the rest from it.
+    std::optional<std::string> locate(std::size_t index, std::string_view id) {
+        const RegistryDir& dir = dirs_[index];
         if (const auto walked = dir.walkedFiles.find(id); walked != dir.walkedFiles.end()) {
             return walked->second;
         }
-        if (dir.listing) {
-            const auto at = std::lower_bound(dir.listing->begin(), dir.listing->end(), id,
+        if (lookups_.empty()) {
+            lookups_.resize(dirs_.size());
+        }
+        const std::vector<FolderEntry>* files = dir.listing ? &*dir.listing : nullptr;
+        if (files == nullptr && ++lookups_[index] > maxIdLookupsBeforeListing &&
+            listed(index).complete) {
+            files = &listed(index).files;
+        }
+        if (files != nullptr) {
+            const auto at = std::lower_bound(files->begin(), files->end(), id,
                                              [](const FolderEntry& entry, std::string_view wanted) {
                                                  return entry.id < wanted;
                                              });
-            if (at == dir.listing->end() || at->id != id) {
+            if (at == files->end() || at->id != id) {
                 return std::nullopt;
             }
             return at->pathIn(dir.path);
@@ -180,11 +199,12 @@ class ServiceFinder {
     }
 
     std::optional<std::size_t> resolve(std::string_view id) {
-        for (const RegistryDir& dir : dirs_) {
+        for (std::size_t index = 0; index < dirs_.size(); ++index) {
+            const RegistryDir& dir = dirs_[index];
             if (!dir.holdsApplications) {
                 continue;
             }
-            const std::optional<std::string> path = locate(dir, id);
+            const std::optional<std::string> path = locate(index, id);
             if (!path || belowHiddenOrLinkedName(dir.path, *path)) {
                 continue;
             }
@@ -259,7 +279,8 @@ class ServiceFinder {
     KServiceGeneration generation_;
     ExistsAt exists_;
     platform::NameMap<std::optional<std::size_t>> byId_;
-    std::vector<std::optional<std::vector<FolderEntry>>> listings_;
+    std::vector<std::optional<Listed>> listings_;
+    std::vector<std::size_t> lookups_;
     WalkBudget walks_ = queryWalkBudget();
     std::vector<KdeService> services_;
     std::vector<std::string> paths_;
