@@ -43,14 +43,32 @@ std::string describeOrigins(const std::vector<IdOrigin>& origins,
         if (origin.group.empty() && origin.line == 0 && origin.type.empty()) {
             const bool desktopFile = origin.file.ends_with(".desktop");
             text += text.empty() ? "" : "; and ";
-            text += !desktopFile                ? quoted(origin.file)
-                    : origin.file == listedFile ? std::string("its MimeType key")
-                                                : "the MimeType key of " + quoted(origin.file);
+            if (!desktopFile) {
+                text += quoted(origin.file);
+            } else if (origin.file == listedFile) {
+                text += "its MimeType key";
+            } else {
+                text += "the MimeType key of ";
+                text += quoted(origin.file);
+            }
             continue;
         }
-        text += sameFile ? ", " : (text.empty() ? "" : "; and ") + quoted(origin.file) + ", ";
-        text += "[" + std::string(origin.group) + "] " + quoted(origin.type) + " (line " +
-                std::to_string(origin.line) + ")";
+        // Appended piece by piece: GCC 12's -Wrestrict takes a literal added before a string
+        // for an overlapping copy.
+        if (sameFile) {
+            text += ", ";
+        } else {
+            text += text.empty() ? "" : "; and ";
+            text += quoted(origin.file);
+            text += ", ";
+        }
+        text += '[';
+        text += origin.group;
+        text += "] ";
+        text += quoted(origin.type);
+        text += " (line ";
+        text += std::to_string(origin.line);
+        text += ')';
     }
     return text;
 }
