@@ -4,6 +4,7 @@
 #include "platform/json.h"
 #include "platform/name_set.h"
 #include "platform/xdg/application_account.h"
+#include "platform/xdg/listing_room.h"
 #include "platform/xdg/query_arena.h"
 #include "platform/xdg/registry_dir.h"
 #include "platform/xdg/registry_limits.h"
@@ -266,66 +267,6 @@ std::optional<Resolved> resolve(IdLocator& locator, DesktopFileStore& store, std
     }
     return std::nullopt;
 }
-
-// What an application's object takes in the listing besides its two strings:
-// {"path":,"name":,"isDefault":false}, and the comma before the next.
-constexpr std::size_t objectBytes = 36;
-
-// The most bytes an application's object may take in the listing as JSON writes it, whichever
-// name stands for it.
-std::size_t listingCost(const std::string& path, const DesktopEntry* entry) {
-    // The name where the entry has none: the file name, which is no longer than this.
-    std::size_t name = platform::jsonStringSize(std::string_view(path).substr(path.rfind('/') + 1));
-    if (entry != nullptr) {
-        name = std::max({name, platform::jsonStringSize(entry->localizedName.value_or("")),
-                         platform::jsonStringSize(entry->name.value_or(""))});
-    }
-    return objectBytes + platform::jsonStringSize(path) + name;
-}
-
-// Whether the listing has room for one more application, within maxListingBytes. Each is
-// first counted at six bytes a byte, which needs no look at its text; only a listing that
-// could pass the cap so counted is counted exactly, from its start.
-class ListingRoom {
-  public:
-    explicit ListingRoom(DesktopFileStore& store) : store_(store) {}
-
-    bool admit(const std::vector<std::string>& listing, const std::string& path) {
-        const DesktopEntry* entry = store_.entry(path);
-        if (!exact_) {
-            std::size_t longest = path.size();
-            if (entry != nullptr) {
-                longest =
-                    std::max({longest, entry->localizedName ? entry->localizedName->size() : 0,
-                              entry->name ? entry->name->size() : 0});
-            }
-            // Each string at six bytes a byte, the most JSON writes for one, and its quotes.
-            const std::size_t rough = objectBytes + std::size_t{4} + 6 * (path.size() + longest);
-            if (rough <= left_) {
-                left_ -= rough;
-                return true;
-            }
-            exact_ = true;
-            left_ = listingRoom;
-            for (const std::string& listed : listing) {
-                left_ -= std::min(left_, listingCost(listed, store_.entry(listed)));
-            }
-        }
-        const std::size_t cost = listingCost(path, entry);
-        if (cost > left_) {
-            return false;
-        }
-        left_ -= cost;
-        return true;
-    }
-
-  private:
-    DesktopFileStore& store_;
-    // The brackets of the array take the place of the last object's comma, and one byte more.
-    static constexpr std::size_t listingRoom = maxListingBytes - 1;
-    std::size_t left_ = listingRoom;
-    bool exact_ = false;
-};
 
 } // namespace
 

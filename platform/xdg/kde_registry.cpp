@@ -8,6 +8,7 @@
 #include "platform/xdg/kde_account.h"
 #include "platform/xdg/kde_offers.h"
 #include "platform/xdg/lexical_path.h"
+#include "platform/xdg/listing_room.h"
 #include "platform/xdg/registry_dir.h"
 #include "platform/xdg/registry_limits.h"
 
@@ -341,28 +342,6 @@ std::vector<KdeListFile> readLists(const Environment& environment, const platfor
     return lists;
 }
 
-// What an application's object takes in the listing besides its two strings.
-constexpr std::size_t objectBytes = 36;
-
-std::size_t roughListingCost(const std::string& path, const DesktopEntry* entry) {
-    std::size_t longest = path.size();
-    if (entry != nullptr) {
-        longest = std::max({longest, entry->localizedName ? entry->localizedName->size() : 0,
-                            entry->name ? entry->name->size() : 0});
-    }
-    // Each string at six bytes a byte, and its quotes.
-    return objectBytes + std::size_t{4} + 6 * (path.size() + longest);
-}
-
-std::size_t listingCost(const std::string& path, const DesktopEntry* entry) {
-    std::size_t name = platform::jsonStringSize(std::string_view(path).substr(path.rfind('/') + 1));
-    if (entry != nullptr) {
-        name = std::max({name, platform::jsonStringSize(entry->localizedName.value_or("")),
-                         platform::jsonStringSize(entry->name.value_or(""))});
-    }
-    return objectBytes + platform::jsonStringSize(path) + name;
-}
-
 } // namespace
 
 std::vector<std::string> kdeApplicationsForType(std::string_view type,
@@ -500,25 +479,10 @@ std::vector<std::string> kdeApplicationsForType(std::string_view type,
     };
     const std::vector<KdeOffer> offers = rankOffers(canonicalType, registry, graph, generation);
     std::vector<std::string> listing;
-    // Each application is first counted at six bytes a byte, the most JSON writes for one; only
-    // a listing that could pass the cap so counted is counted exactly, from its start.
-    std::size_t room = maxListingBytes - 1;
-    bool exact = false;
+    ListingRoom room(store);
     for (const KdeOffer& offer : offers) {
         const std::string& path = finder.pathOf(offer.service);
-        const DesktopEntry* entry = store.entry(path);
-        std::size_t cost = roughListingCost(path, entry);
-        if (!exact && cost > room) {
-            exact = true;
-            room = maxListingBytes - 1;
-            for (const std::string& listed : listing) {
-                room -= std::min(room, listingCost(listed, store.entry(listed)));
-            }
-        }
-        if (exact) {
-            cost = listingCost(path, entry);
-        }
-        if (cost > room) {
+        if (!room.admit(listing, path)) {
             explanation::capReached(ORVANE_LIMIT_NAME(maxListingBytes),
                                     "the applications after the " + std::to_string(listing.size()) +
                                         " listed are left out");
@@ -527,7 +491,6 @@ std::vector<std::string> kdeApplicationsForType(std::string_view type,
             }
             break;
         }
-        room -= cost;
         if (record) {
             record->listed.push_back(KdeListed{registry.services[offer.service].id, path, offer});
         }
