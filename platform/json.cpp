@@ -1,6 +1,7 @@
 #include "platform/json.h"
 
 #include "platform/number_text.h"
+#include "platform/text_for_people.h"
 #include "platform/utf8.h"
 
 #include <algorithm>
@@ -118,41 +119,6 @@ void appendString(Cursor& out, std::string_view text) {
         }
     }
     out += '"';
-}
-
-// Text as a person reads it in a message, in double quotes: a byte that starts no printable
-// UTF-8 character is written \xNN, a backslash and a quotation mark are escaped, so that the
-// bytes at fault show and nothing else can pass for them.
-std::string quotedForPeople(std::string_view text) {
-    static constexpr std::array<char, 16> hex = {'0', '1', '2', '3', '4', '5', '6', '7',
-                                                 '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
-    std::string out = "\"";
-    while (!text.empty()) {
-        if (text.front() == '\\' || text.front() == '"') {
-            out += '\\';
-            out += text.front();
-            text.remove_prefix(1);
-            continue;
-        }
-        const std::optional<CodePoint> point = decodeUtf8(text);
-        const bool control = point && (point->value < 0x20 || point->value == 0x7f ||
-                                       (point->value >= 0x80 && point->value < 0xa0));
-        if (point && !control) {
-            out.append(text.substr(0, point->length));
-            text.remove_prefix(point->length);
-            continue;
-        }
-        const std::size_t length = point ? point->length : 1;
-        for (const char c : text.substr(0, length)) {
-            const auto byte = static_cast<unsigned char>(c);
-            out += "\\x";
-            out += hex[byte >> 4U];
-            out += hex[byte & 0xfU];
-        }
-        text.remove_prefix(length);
-    }
-    out += '"';
-    return out;
 }
 
 // Whether a key can follow a '.' in the path that names a value, as jq writes it.
