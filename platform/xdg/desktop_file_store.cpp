@@ -127,19 +127,25 @@ const DesktopEntry* DesktopFileStore::entry(const std::string& path) {
 Launchability DesktopFileStore::launchability(const std::string& path) {
     Known& file = known(path);
     if (!file.launchability) {
-        // The account names every check an entry fails, though the first decides.
-        const Checks checks =
-            platform::explanation::wanted() ? Checks::Every : Checks::UntilOneFails;
-        const Judgement judged =
-            file.entry
-                ? judgeEntry(
-                      *file.entry,
-                      [this](std::string_view program, std::optional<std::string_view> directory) {
-                          return programFound(program, directory);
-                      },
-                      checks)
-                : Judgement{};
+        Judgement judged = file.entry
+                               ? judgeEntry(*file.entry,
+                                            [this](std::string_view program,
+                                                   std::optional<std::string_view> directory) {
+                                                return programFound(program, directory);
+                                            })
+                               : Judgement{};
         file.launchability = judged.launchability;
+        // The account names every check an entry fails, though the first decides. The checks
+        // past it are the account's own: what they find is not remembered, so that the
+        // query's budget, and with it the listing, is the same with the account as without.
+        if (platform::explanation::wanted() && file.entry && judged.failure != Failure::None) {
+            judged = judgeEntry(
+                *file.entry,
+                [this](std::string_view program, std::optional<std::string_view> directory) {
+                    return programFoundUnremembered(program, directory);
+                },
+                Checks::Every);
+        }
         if (platform::explanation::wanted() && judged.failure != Failure::None) {
             const auto unread = unread_.find(path);
             std::string failure = judged.failure == Failure::Unreadable && unread != unread_.end()
@@ -206,11 +212,30 @@ void DesktopFileStore::noteUnread(const std::string& path, std::string why) {
     }
 }
 
-bool DesktopFileStore::programFound(std::string_view program,
-                                    std::optional<std::string_view> workingDirectory) {
+namespace {
+
+// The key a program is remembered by: its working directory, a NUL, and the program.
+std::string programKey(std::string_view program, std::optional<std::string_view> workingDirectory) {
     std::string key(workingDirectory.value_or(std::string_view()));
     key += '\0';
     key += program;
+    return key;
+}
+
+} // namespace
+
+bool DesktopFileStore::programFoundUnremembered(
+    std::string_view program, std::optional<std::string_view> workingDirectory) const {
+    const auto known = programs_.find(std::string_view(programKey(program, workingDirectory)));
+    if (known != programs_.end()) {
+        return known->second;
+    }
+    return programExists(program, searchPath_, workingDirectory);
+}
+
+bool DesktopFileStore::programFound(std::string_view program,
+                                    std::optional<std::string_view> workingDirectory) {
+    const std::string key = programKey(program, workingDirectory);
     const auto known = programs_.find(std::string_view(key));
     if (known != programs_.end()) {
         return known->second;

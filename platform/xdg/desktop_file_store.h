@@ -69,6 +69,10 @@ class DesktopFileStore {
     void hold(Known& file, std::optional<DesktopEntry> entry);
     void release(Known& file);
     bool programFound(std::string_view program, std::optional<std::string_view> workingDirectory);
+    // The same, for a check only the account makes: looked for, never remembered.
+    [[nodiscard]] bool
+    programFoundUnremembered(std::string_view program,
+                             std::optional<std::string_view> workingDirectory) const;
 
     LocaleRanks locales_;
     std::string searchPath_;

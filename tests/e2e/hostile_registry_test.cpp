@@ -374,6 +374,61 @@ TEST_P(EndToEndHostileRegistry, AQueryOutOfMemorySaysSoWithItsOwnStatus) {
     EXPECT_EQ(result.err, "out of memory: the listing could not be made\n");
 }
 
+// 600 applications whose TryExec program is missing and whose Exec programs are all
+// different, the first 200 of 60,000 bytes and the rest of 100, before ten that can run. The
+// account checks the Exec programs too: remembering what it found would take all the store
+// may hold, and the ten would not be read. What the account checks for itself is not held,
+// and the listing is the same bytes with the account as without.
+TEST(EndToEndHostileRegistryAccount, ChecksMadeForTheAccountLeaveTheListingAsItIs) {
+    XdgTree xdg;
+    if (!fixtureToolsInstalled()) {
+        return;
+    }
+    xdg.compileMime();
+    const std::string notes = xdg.tree.write("notes.txt", "some notes\n");
+    const std::string folder = xdg.tree.mkdir(xdg.vendorData + "/applications");
+    constexpr std::size_t failingCount = 600;
+    constexpr std::size_t longCount = 200;
+    constexpr std::size_t longProgram = 60000;
+    constexpr std::size_t shortProgram = 100;
+    static_assert(longCount * longProgram > xdg::maxHeldDesktopBytes);
+    writeMany(
+        folder, failingCount, [](std::size_t i) { return numbered("a%03zu.desktop", i); },
+        [](std::size_t i) {
+            return desktopEntry(
+                "Name=Gone\nTryExec=missing-program\nExec=" + numbered("p%03zu", i) +
+                std::string(i < longCount ? longProgram : shortProgram, 'x') +
+                " %f\nMimeType=text/plain;\n");
+        });
+    std::vector<Listed> expected;
+    writeMany(
+        folder, 10, [](std::size_t i) { return numbered("z%02zu.desktop", i); },
+        [](std::size_t i) {
+            return desktopEntry(numbered("Name=App %02zu\n", i) +
+                                "Exec=app %f\nMimeType=text/plain;\n");
+        });
+    // Through the folder's cache, so that each file is read only when it is judged.
+    std::string cache = "[MIME Cache]\ntext/plain=";
+    for (std::size_t i = 0; i < failingCount; ++i) {
+        cache += numbered("a%03zu.desktop;", i);
+    }
+    for (std::size_t i = 0; i < 10; ++i) {
+        cache += numbered("z%02zu.desktop;", i);
+        expected.push_back({folder + numbered("/z%02zu.desktop", i), numbered("App %02zu", i)});
+    }
+    xdg.tree.write(folder + "/mimeinfo.cache", cache + "\n");
+    Environment environment = xdg.environment();
+
+    const RunResult plain = run(ORVANE_BINARY, {notes}, environment, boundedQuery());
+    environment["ORVANE_EXPLAIN"] = "1";
+    const RunResult explained = run(ORVANE_BINARY, {notes}, environment, boundedQuery());
+
+    EXPECT_EQ(plain.exitStatus, 0) << plain;
+    EXPECT_EQ(plain.out, listing(expected));
+    EXPECT_EQ(explained.exitStatus, 0) << explained.exitStatus.value_or(-1);
+    EXPECT_EQ(explained.out, plain.out);
+}
+
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutTheAccount, EndToEndHostileRegistry, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& explained) {
                              return std::string(explained.param ? "Explained" : "Plain");
