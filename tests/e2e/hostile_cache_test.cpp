@@ -17,8 +17,17 @@
 namespace orvane::testing {
 namespace {
 
-class EndToEndHostileCache : public EndToEndTest {
+// Each query runs as asked plainly and with its account (ORVANE_EXPLAIN=1), which must hold
+// the same bounds.
+class EndToEndHostileCache : public EndToEndTest, public ::testing::WithParamInterface<bool> {
   protected:
+    void SetUp() override {
+        EndToEndTest::SetUp();
+        if (GetParam()) {
+            environment["ORVANE_EXPLAIN"] = "1";
+        }
+    }
+
     void buildTree() override {
         editor = xdg.addApplication(xdg.systemData, "editor.desktop", "Editor", "text/plain;");
         xdg.indexApplications();
@@ -38,7 +47,7 @@ class EndToEndHostileCache : public EndToEndTest {
 // Every magic entry of a 256 KiB cache names one matchlet: a masked 2 KiB value tried at each
 // of 2 KiB places, matching all but its last byte at every one. One sniff of it would compare
 // about 4 million bytes per entry, 16,000 times.
-TEST_F(EndToEndHostileCache, MagicThatComparesTooManyBytesLeavesTheCacheOut) {
+TEST_P(EndToEndHostileCache, MagicThatComparesTooManyBytesLeavesTheCacheOut) {
     constexpr std::size_t valueLength = 2048;
     CacheBuilder cache;
     const std::uint32_t type = cache.string("application/x-slow");
@@ -61,7 +70,7 @@ TEST_F(EndToEndHostileCache, MagicThatComparesTooManyBytesLeavesTheCacheOut) {
 
 // A 15 MiB cache whose alias entries, or full-glob entries, all point at one string that runs
 // to the end of the file: each read would look through 6 MiB for its end, 750,000 times.
-TEST_F(EndToEndHostileCache, EntriesThatShareAStringRunningToTheEndLeaveTheCacheOut) {
+TEST_P(EndToEndHostileCache, EntriesThatShareAStringRunningToTheEndLeaveTheCacheOut) {
     constexpr std::size_t entryCount = 750000;
     for (const bool aliases : {true, false}) {
         SCOPED_TRACE(aliases ? "alias entries" : "full-glob entries");
@@ -84,7 +93,7 @@ TEST_F(EndToEndHostileCache, EntriesThatShareAStringRunningToTheEndLeaveTheCache
 // 40,000 types in ten groups of 4,000; the parents of each type are a group, and the first
 // group holds a type of every group. Asking whether one of them derives from a type outside
 // them would walk 160 million pairs.
-TEST_F(EndToEndHostileCache, AParentGraphMadeToBeWalkedIsWalkedAShortWay) {
+TEST_P(EndToEndHostileCache, AParentGraphMadeToBeWalkedIsWalkedAShortWay) {
     constexpr std::size_t typeCount = 40000;
     constexpr std::size_t groupSize = 4000;
     CacheBuilder cache;
@@ -131,7 +140,7 @@ TEST_F(EndToEndHostileCache, AParentGraphMadeToBeWalkedIsWalkedAShortWay) {
 // A cache of 7 MiB that would type the notes, where the query has 8 MiB of address space in
 // all: it is inside the size cap, so it is not absent but cannot be had, and the query ends
 // saying so rather than typing the notes by the system's database alone.
-TEST_F(EndToEndHostileCache, ACacheThereIsNoMemoryForEndsTheQuery) {
+TEST_P(EndToEndHostileCache, ACacheThereIsNoMemoryForEndsTheQuery) {
     if (!memoryLimitsApply()) {
         GTEST_SKIP() << "the sanitizers' shadow memory leaves no room for a tight limit";
     }
@@ -144,7 +153,7 @@ TEST_F(EndToEndHostileCache, ACacheThereIsNoMemoryForEndsTheQuery) {
     xdg.indexApplications();
 
     const RunResult roomy = orvane({notes}, boundedQuery());
-    const RunResult tight = run(ORVANE_BINARY, {notes}, xdg.environment(),
+    const RunResult tight = run(ORVANE_BINARY, {notes}, environment,
                                 {.addressSpaceLimit = 8U << 20, .timeout = generousTimeout});
 
     EXPECT_EQ(roomy.out, listing({{huge, "Huge"}})) << roomy;
@@ -152,6 +161,11 @@ TEST_F(EndToEndHostileCache, ACacheThereIsNoMemoryForEndsTheQuery) {
     EXPECT_EQ(tight.out, "");
     EXPECT_EQ(tight.err, "out of memory: the listing could not be made\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutTheAccount, EndToEndHostileCache, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& explained) {
+                             return std::string(explained.param ? "Explained" : "Plain");
+                         });
 
 } // namespace
 } // namespace orvane::testing

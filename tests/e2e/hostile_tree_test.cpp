@@ -3,13 +3,18 @@
 #include "tests/support/xdg_tree.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 namespace orvane::testing {
 namespace {
 
+// Each query runs as asked plainly and with its account (ORVANE_EXPLAIN=1), which must hold
+// the same bounds.
+class EndToEndHostileTree : public ::testing::TestWithParam<bool> {};
+
 // Show that files the registry reads, put in place as FIFOs, devices or loops, are passed
 // over: the listing comes, promptly, as if they were absent.
-TEST(EndToEndHostileTree, FifosDevicesAndLinkLoopsAreSkippedWithoutBlocking) {
+TEST_P(EndToEndHostileTree, FifosDevicesAndLinkLoopsAreSkippedWithoutBlocking) {
     XdgTree xdg;
     if (!fixtureToolsInstalled()) {
         return;
@@ -31,12 +36,24 @@ TEST(EndToEndHostileTree, FifosDevicesAndLinkLoopsAreSkippedWithoutBlocking) {
     xdg.tree.mkdir(xdg.dataHome + "/applications");
     xdg.tree.mkfifo(xdg.dataHome + "/applications/mimeinfo.cache");
 
-    const RunResult result = run(ORVANE_BINARY, {file}, xdg.environment());
+    Environment environment = xdg.environment();
+    if (GetParam()) {
+        environment["ORVANE_EXPLAIN"] = "1";
+    }
+
+    const RunResult result = run(ORVANE_BINARY, {file}, environment, boundedQuery());
 
     EXPECT_EQ(result.exitStatus, 0) << result;
     EXPECT_EQ(result.out, listing({{editor, "Editor"}}));
-    EXPECT_EQ(result.err, "");
+    if (!GetParam()) {
+        EXPECT_EQ(result.err, "");
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutTheAccount, EndToEndHostileTree, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& explained) {
+                             return std::string(explained.param ? "Explained" : "Plain");
+                         });
 
 } // namespace
 } // namespace orvane::testing
