@@ -223,10 +223,18 @@ std::vector<ServiceTypeClaim> serviceTypeClaims(const KdeEntryKeys& keys,
     std::vector<std::string> decoded;
     std::vector<std::string_view> listed;
     std::size_t separators = 1;
+    // Counted by memchr: a long MimeType line has few separators for its bytes, and a
+    // byte-by-byte count cost more than the split that follows.
     for (const Line& line : lines) {
-        if (line.raw != nullptr && *line.raw) {
-            separators += std::count((*line.raw)->begin(), (*line.raw)->end(), line.separator) + 1;
+        if (line.raw == nullptr || !*line.raw) {
+            continue;
         }
+        const std::string& raw = **line.raw;
+        for (std::size_t at = raw.find(line.separator); at != std::string::npos;
+             at = raw.find(line.separator, at + 1)) {
+            ++separators;
+        }
+        ++separators;
     }
     listed.reserve(separators);
     for (const Line& line : lines) {
