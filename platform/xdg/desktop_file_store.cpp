@@ -89,7 +89,7 @@ DesktopFileStore::Known& DesktopFileStore::known(const std::string& path) {
         } else if (!read.entry && !read.missing) {
             noteUnread(path, "it cannot be read, or does not parse as a desktop file");
         }
-        hold(file, std::move(read.entry));
+        hold(path, file, std::move(read.entry));
         // Only a file that is there counts: looking for an ID's file tries many paths.
         if (!read.missing) {
             --readsLeft_;
@@ -119,7 +119,7 @@ const DesktopEntry* DesktopFileStore::entry(const std::string& path) {
     Known& file = known(path);
     if (file.dropped && takeRead()) {
         file.dropped = false;
-        hold(file, readDesktopFile(path, locales_));
+        hold(path, file, readDesktopFile(path, locales_));
     }
     return file.entry ? &*file.entry : nullptr;
 }
@@ -258,10 +258,11 @@ void DesktopFileStore::remember(const std::string& path, DesktopEntry entry) {
     Known& file = found->second;
     file.exists = true;
     release(file);
-    hold(file, std::move(entry));
+    hold(path, file, std::move(entry));
 }
 
-void DesktopFileStore::hold(Known& file, std::optional<DesktopEntry> entry) {
+void DesktopFileStore::hold(const std::string& path, Known& file,
+                            std::optional<DesktopEntry> entry) {
     if (!entry) {
         return;
     }
@@ -270,6 +271,9 @@ void DesktopFileStore::hold(Known& file, std::optional<DesktopEntry> entry) {
     if (size > heldBytesLeft_) {
         platform::explanation::capReached(ORVANE_LIMIT_NAME(maxHeldDesktopBytes),
                                           "desktop files past it count as unreadable");
+        noteUnread(path, "it is not kept, as the query holds " +
+                             std::to_string(maxHeldDesktopBytes) +
+                             " bytes of desktop files (maxHeldDesktopBytes)");
         return;
     }
     heldBytesLeft_ -= size;

@@ -128,6 +128,19 @@ const AccountCase cases[] = {
          return Expected{notes(xdg),
                          {{"left out: \"a.desktop\": " + q(app), {"(maxDesktopFileSize)"}}}};
      }},
+    {"A desktop file past what the query may hold of them names the cap",
+     [](XdgTree& xdg, Environment&) {
+         // Read by a walk, which keeps each entry until it is judged: 150 names of 60,000
+         // bytes are more than the store may hold, so the last of them is not kept.
+         std::string last;
+         for (std::size_t i = 0; i < 150; ++i) {
+             last = xdg.addApplication(xdg.systemData, numbered("a%03zu.desktop", i),
+                                       std::string(60000, 'n'), "text/plain;",
+                                       "Exec=no-such-tool %f\n");
+         }
+         return Expected{notes(xdg),
+                         {{"left out: \"a149.desktop\": " + q(last), {"(maxHeldDesktopBytes)"}}}};
+     }},
     {"A Name line over the line cap names the cap and the key",
      [](XdgTree& xdg, Environment&) {
          const std::string app = xdg.writeDesktopFile(
