@@ -85,9 +85,11 @@ std::string configValue(std::string_view raw) {
     return value;
 }
 
-// A list as the reader of the Desktop Entry format splits it: at each ';' that no '\' escapes,
-// the last element only where it is not empty.
-std::vector<std::string> xdgList(std::string_view value) {
+// What ends a list: whether its last element counts where it is empty.
+enum class LastElement { OnlyWhereNotEmpty, Always };
+
+// `value` split at each `separator` that no '\' escapes, a '\' keeping the byte after it.
+std::vector<std::string> splitEscaped(std::string_view value, char separator, LastElement last) {
     std::vector<std::string> elements;
     std::string element;
     bool escaped = false;
@@ -97,43 +99,29 @@ std::vector<std::string> xdgList(std::string_view value) {
             escaped = false;
         } else if (c == '\\') {
             escaped = true;
-        } else if (c == ';') {
+        } else if (c == separator) {
             elements.push_back(std::move(element));
             element.clear();
         } else {
             element += c;
         }
     }
-    if (!element.empty()) {
+    if (!element.empty() || (last == LastElement::Always && !value.empty())) {
         elements.push_back(std::move(element));
     }
     return elements;
 }
 
+// A list as the reader of the Desktop Entry format splits it: at each ';' that no '\' escapes,
+// the last element only where it is not empty.
+std::vector<std::string> xdgList(std::string_view value) {
+    return splitEscaped(value, ';', LastElement::OnlyWhereNotEmpty);
+}
+
 // A list as KDE's configuration splits its own lists: at each ',' that no '\' escapes, the last
 // element always.
 std::vector<std::string> configList(std::string_view value) {
-    std::vector<std::string> elements;
-    if (value.empty()) {
-        return elements;
-    }
-    std::string element;
-    bool escaped = false;
-    for (const char c : value) {
-        if (escaped) {
-            element += c;
-            escaped = false;
-        } else if (c == '\\') {
-            escaped = true;
-        } else if (c == ',') {
-            elements.push_back(std::move(element));
-            element.clear();
-        } else {
-            element += c;
-        }
-    }
-    elements.push_back(std::move(element));
-    return elements;
+    return splitEscaped(value, ',', LastElement::Always);
 }
 
 std::size_t sizeOf(const std::optional<std::string>& value) {
