@@ -420,8 +420,9 @@ std::vector<std::string> kdeApplicationsForType(std::string_view type,
         wanted.insert(platform::asciiLowercase(each));
     }
     // 2. The candidates: every ID a folder's cache, or its desktop files, gives those types.
+    // The lists are read below, by KDE's rules.
     const std::vector<RegistryDir> dirs =
-        readRegistryDirs(environment, database, closure, store, &wanted);
+        readRegistryDirs(environment, database, closure, store, &wanted, DirLists::Skipped);
     ServiceFinder finder(dirs, store, environment, wanted, record ? &record->rejected : nullptr);
     for (const RegistryDir& dir : dirs) {
         if (!dir.holdsApplications) {

@@ -31,6 +31,7 @@ struct Reading {
     IdBudget& cacheIds;
     // Whether the directories keep the records of what was decided, for the account.
     bool recording;
+    DirLists lists;
     // The arena of the lists' sets of IDs, one for all the directories read.
     std::shared_ptr<QueryArena> listArena;
 };
@@ -256,15 +257,20 @@ RegistryDir readDir(std::string path, DirHolds holds, const Reading& reading) {
         };
         cache = readListFile(cachePath, cacheTooLarge, fresh);
     }
-    for (const std::string& desktop : reading.environment.desktops) {
-        readList(dir, desktop + "-mimeapps.list", ListKind::DefaultsOnly, reading);
+    const bool lists = reading.lists == DirLists::Read;
+    if (lists) {
+        for (const std::string& desktop : reading.environment.desktops) {
+            readList(dir, desktop + "-mimeapps.list", ListKind::DefaultsOnly, reading);
+        }
+        readList(dir, "mimeapps.list", ListKind::MimeApps, reading);
     }
-    readList(dir, "mimeapps.list", ListKind::MimeApps, reading);
     if (!holdsApplications) {
         return dir;
     }
-    // The older name of a defaults-only list, still honoured in data directories.
-    readList(dir, "defaults.list", ListKind::DefaultsOnly, reading);
+    if (lists) {
+        // The older name of a defaults-only list, still honoured in data directories.
+        readList(dir, "defaults.list", ListKind::DefaultsOnly, reading);
+    }
     ListRecord* record = cache ? recordList(dir, cachePath) : nullptr;
     const bool parsed =
         cache && applyList(dir, cache->view(), cachePath, ListKind::MimeInfoCache, reading, record);
@@ -302,7 +308,8 @@ void IdList::merge(std::vector<std::string> items, const IdList& blocked) {
 std::vector<RegistryDir> readRegistryDirs(const Environment& environment,
                                           const MimeDatabase& database,
                                           const std::vector<std::string>& types,
-                                          DesktopFileStore& store, const platform::NameSet* names) {
+                                          DesktopFileStore& store, const platform::NameSet* names,
+                                          DirLists lists) {
     // The types asked about and every alias of them, as the files may write them.
     platform::NameSet named;
     if (names == nullptr) {
@@ -325,6 +332,7 @@ std::vector<RegistryDir> readRegistryDirs(const Environment& environment,
                           listIds,
                           cacheIds,
                           explanation::wanted(),
+                          lists,
                           std::make_shared<QueryArena>()};
     std::vector<RegistryDir> dirs;
     for (const std::string& config : environment.configDirs) {

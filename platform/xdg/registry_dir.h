@@ -105,6 +105,10 @@ struct RegistryDir {
     std::optional<DirRecord> record;
 };
 
+// Whether the directories' mimeapps.list files are read with their caches, or only the caches
+// and desktop files: KDE's rules read the lists by rules of their own.
+enum class DirLists { Read, Skipped };
+
 // Reads the directories in precedence order: the config directories, then each data
 // directory's applications/, for the MIME types in `types` (unaliased). A folder read without
 // its cache leaves what it read of its desktop files in `store`. `names`, where the caller has
@@ -113,7 +117,8 @@ std::vector<RegistryDir> readRegistryDirs(const Environment& environment,
                                           const MimeDatabase& database,
                                           const std::vector<std::string>& types,
                                           DesktopFileStore& store,
-                                          const platform::NameSet* names = nullptr);
+                                          const platform::NameSet* names = nullptr,
+                                          DirLists lists = DirLists::Read);
 
 // The account of the directories, from their records: each folder, its lists and cache, and
 // what was left out of them.

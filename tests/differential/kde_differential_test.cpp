@@ -376,6 +376,17 @@ const KdeCase cases[] = {
          return pdfFile(xdg);
      },
      "reader viewer"},
+    {"a removal given for an alias in the folder of the application's own files does not count",
+     [](XdgTree& xdg, Environment&) {
+         addKdeApplication(xdg, xdg.systemData, "reader.desktop", "application/pdf;");
+         addKdeApplication(xdg, xdg.systemData, "viewer.desktop", "application/pdf;",
+                           "InitialPreference=2\n");
+         xdg.writeList(xdg.systemData + "/applications", "mimeapps.list",
+                       "[Added Associations]\napplication/pdf=reader.desktop\n"
+                       "[Removed Associations]\napplication/x-pdf=viewer.desktop\n");
+         return pdfFile(xdg);
+     },
+     "reader viewer"},
 
     // Parents.
     {"a text file lists the offers of application/octet-stream after its own",
