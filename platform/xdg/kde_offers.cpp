@@ -223,10 +223,7 @@ void removeListed(OfferTable& table, const KdeRegistry& registry,
                   const std::vector<std::string>& closure, const std::vector<Association>& lines) {
     for (const Association* line : byKey(lines)) {
         for (const std::string& type : closure) {
-            const bool named =
-                line->type == type || (hasUppercase(type) && platform::asciiLowercase(line->type) ==
-                                                                 platform::asciiLowercase(type));
-            if (!named) {
+            if (!removalCountsFor(line->type, type)) {
                 continue;
             }
             TypeOffers* list = table.find(type);
@@ -323,6 +320,11 @@ void inheritOffers(OfferTable& table, std::string_view type, const ParentMap& pa
 }
 
 } // namespace
+
+bool removalCountsFor(std::string_view key, std::string_view type) {
+    return key == type ||
+           (hasUppercase(type) && platform::asciiLowercase(key) == platform::asciiLowercase(type));
+}
 
 std::optional<std::string> fallbackParent(std::string_view type) {
     const std::string_view group = type.substr(0, type.find('/'));

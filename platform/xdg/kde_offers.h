@@ -46,6 +46,10 @@ struct KdeTypeGraph {
 // application/octet-stream.
 std::optional<std::string> fallbackParent(std::string_view type);
 
+// Whether a [Removed Associations] line of key `key` counts for the canonical `type`: by the
+// key as written, a type of mixed case by either case.
+bool removalCountsFor(std::string_view key, std::string_view type);
+
 // The block of a type's list an offer was first put in; offers of equal rank keep this order.
 enum class OfferBlock { DesktopFile, List, Inherited };
 

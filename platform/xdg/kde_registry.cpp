@@ -13,6 +13,7 @@
 #include "platform/xdg/registry_limits.h"
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <climits>
 #include <cstdlib>
@@ -121,6 +122,58 @@ class ServiceFinder {
             }
         }
         return name.size() == written.size() ? bySubfolderName(name) : std::nullopt;
+    }
+
+    // Whether `named(written)` may give a service found already. Where it may not, it gives one
+    // no earlier look-up found, or none: a service that neither a folder's index nor a list's
+    // addition or default offers, whose removal takes nothing away.
+    [[nodiscard]] bool mayNameFound(std::string_view written) const {
+        const auto found = [this](std::string_view id) {
+            const auto known = byId_.find(id);
+            return known != byId_.end() ? known->second : std::nullopt;
+        };
+        if (const auto known = byId_.find(written); known != byId_.end() && known->second) {
+            return true;
+        }
+        if (written.starts_with('/')) {
+            for (const RegistryDir& dir : dirs_) {
+                if (!dir.holdsApplications || !written.starts_with(dir.path + "/")) {
+                    continue;
+                }
+                std::string id(written.substr(dir.path.size() + 1));
+                std::replace(id.begin(), id.end(), '/', '-');
+                if (const std::optional<std::size_t> service = found(id);
+                    service && paths_[*service] == written) {
+                    return true;
+                }
+            }
+            return false;
+        }
+        std::string_view name = written.substr(written.rfind('/') + 1);
+        for (const std::string_view suffix : {".desktop", ".kdelnk"}) {
+            if (name.ends_with(suffix)) {
+                name.remove_suffix(suffix.size());
+                break;
+            }
+        }
+        if (name.empty()) {
+            return false;
+        }
+        // A name written without ".desktop" may be found in a subfolder's listing.
+        if (name.size() == written.size()) {
+            return true;
+        }
+        const std::string flat = std::string(name) + ".desktop";
+        if (flat != written && found(flat)) {
+            return true;
+        }
+        const std::string suffix = "-" + flat;
+        for (std::size_t i = 0; i < services_.size(); ++i) {
+            if (services_[i].id.ends_with(suffix) && paths_[i].ends_with("/" + flat)) {
+                return true;
+            }
+        }
+        return false;
     }
 
     [[nodiscard]] const std::vector<KdeService>& services() const { return services_; }
@@ -342,6 +395,88 @@ std::vector<KdeListFile> readLists(const Environment& environment, const platfor
     return lists;
 }
 
+// An ID that a folder's index gives a type searched, in the order found; an ID given for
+// several types comes once for each.
+struct Candidate {
+    std::string_view id;
+    std::string_view type;
+};
+
+// Whether a list's ID, as ServiceFinder::named reads it, may name the desktop file of ID `id`:
+// the same name, flat or at the end of a subfolder's ID.
+bool mayName(std::string_view written, std::string_view id) {
+    std::string_view name = written.substr(written.rfind('/') + 1);
+    for (const std::string_view suffix : {".desktop", ".kdelnk"}) {
+        if (name.ends_with(suffix)) {
+            name.remove_suffix(suffix.size());
+            break;
+        }
+    }
+    if (written == id || !id.ends_with(".desktop")) {
+        return true;
+    }
+    const std::string_view stem = id.substr(0, id.size() - std::string_view(".desktop").size());
+    return stem == name || (stem.ends_with(name) && stem.size() > name.size() &&
+                            stem[stem.size() - name.size() - 1] == '-');
+}
+
+// The candidates no listing can hold, whose files need not be read, sorted: the lists remove
+// each, by its ID as written, for every type it is indexed for, and no list's addition or
+// default may name it again. A type's list then holds it neither of its own nor from a parent.
+std::vector<std::string_view> takenAwayForGood(const std::vector<Candidate>& candidates,
+                                               const std::vector<KdeListFile>& lists) {
+    std::vector<const Association*> removals;
+    std::vector<std::string_view> named;
+    for (const KdeListFile& file : lists) {
+        for (const std::vector<Association>* group :
+             {&file.groups.added, &file.groups.addedKde, &file.groups.defaults}) {
+            for (const Association& line : *group) {
+                named.insert(named.end(), line.ids.begin(), line.ids.end());
+            }
+        }
+        // A desktop's own list gives defaults only.
+        if (!file.desktopSpecific) {
+            for (const std::vector<Association>* group :
+                 {&file.groups.removed, &file.groups.removedKde}) {
+                for (const Association& line : *group) {
+                    removals.push_back(&line);
+                }
+            }
+        }
+    }
+    if (removals.empty()) {
+        return {};
+    }
+    // Each candidate, and whether a removal counts for it.
+    std::vector<std::pair<std::string_view, bool>> removed;
+    removed.reserve(candidates.size());
+    for (const Candidate& candidate : candidates) {
+        removed.emplace_back(
+            candidate.id,
+            std::any_of(removals.begin(), removals.end(), [&](const Association* line) {
+                return removalCountsFor(line->type, candidate.type) &&
+                       std::find(line->ids.begin(), line->ids.end(), candidate.id) !=
+                           line->ids.end();
+            }));
+    }
+    std::sort(removed.begin(), removed.end());
+    std::vector<std::string_view> takenAway;
+    for (std::size_t i = 0; i < removed.size();) {
+        const std::string_view id = removed[i].first;
+        // Sorted, false before true: the ID's first entry tells whether all are removed.
+        const bool everywhere = removed[i].second;
+        while (i < removed.size() && removed[i].first == id) {
+            ++i;
+        }
+        if (everywhere && std::none_of(named.begin(), named.end(), [id](std::string_view written) {
+                return mayName(written, id);
+            })) {
+            takenAway.push_back(id);
+        }
+    }
+    return takenAway;
+}
+
 } // namespace
 
 std::vector<std::string> kdeApplicationsForType(std::string_view type,
@@ -423,7 +558,7 @@ std::vector<std::string> kdeApplicationsForType(std::string_view type,
     // The lists are read below, by KDE's rules.
     const std::vector<RegistryDir> dirs =
         readRegistryDirs(environment, database, closure, store, &wanted, DirLists::Skipped);
-    ServiceFinder finder(dirs, store, environment, wanted, record ? &record->rejected : nullptr);
+    std::vector<Candidate> candidates;
     for (const RegistryDir& dir : dirs) {
         if (!dir.holdsApplications) {
             continue;
@@ -431,9 +566,21 @@ std::vector<std::string> kdeApplicationsForType(std::string_view type,
         for (const std::string& each : closure) {
             if (const auto said = dir.associations.find(each); said != dir.associations.end()) {
                 for (const std::string& id : said->second.additions.ids()) {
-                    (void)finder.byId(id);
+                    candidates.push_back(Candidate{id, each});
                 }
             }
+        }
+    }
+    // 3. The lists.
+    std::vector<KdeListFile> lists =
+        readLists(environment, wanted, record ? &record->lists : nullptr);
+    // A scheme handler's type is made by any file that declares it, removed or not.
+    const std::vector<std::string_view> takenAway =
+        scheme ? std::vector<std::string_view>() : takenAwayForGood(candidates, lists);
+    ServiceFinder finder(dirs, store, environment, wanted, record ? &record->rejected : nullptr);
+    for (const Candidate& candidate : candidates) {
+        if (!std::binary_search(takenAway.begin(), takenAway.end(), candidate.id)) {
+            (void)finder.byId(candidate.id);
         }
     }
     if (scheme) {
@@ -447,18 +594,24 @@ std::vector<std::string> kdeApplicationsForType(std::string_view type,
                                    });
             });
     }
-    // 3. The lists.
-    std::vector<KdeListFile> lists =
-        readLists(environment, wanted, record ? &record->lists : nullptr);
+    // What the lists add and make defaults is found first; then what they remove, where it may
+    // be something offered.
     platform::NameMap<std::optional<std::size_t>> named;
-    for (const KdeListFile& file : lists) {
-        for (const std::vector<Association>* group :
-             {&file.groups.added, &file.groups.removed, &file.groups.addedKde,
-              &file.groups.removedKde, &file.groups.defaults}) {
-            for (const Association& line : *group) {
-                for (const std::string& id : line.ids) {
-                    if (!named.contains(id)) {
-                        named.emplace(id, finder.named(id));
+    for (const bool removals : {false, true}) {
+        for (const KdeListFile& file : lists) {
+            const MimeAppsList& groups = file.groups;
+            using Groups = std::array<const std::vector<Association>*, 3>;
+            const Groups all = removals ? Groups{&groups.removed, &groups.removedKde, nullptr}
+                                        : Groups{&groups.added, &groups.addedKde, &groups.defaults};
+            for (const std::vector<Association>* group : all) {
+                if (group == nullptr) {
+                    continue;
+                }
+                for (const Association& line : *group) {
+                    for (const std::string& id : line.ids) {
+                        if (!named.contains(id) && (!removals || finder.mayNameFound(id))) {
+                            named.emplace(id, finder.named(id));
+                        }
                     }
                 }
             }

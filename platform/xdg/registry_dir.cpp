@@ -324,16 +324,16 @@ std::vector<RegistryDir> readRegistryDirs(const Environment& environment,
     WalkBudget walks = queryWalkBudget();
     IdBudget listIds{maxListedIds, maxListedIdBytes};
     IdBudget cacheIds{maxListedIds, maxListedIdBytes};
-    const Reading reading{environment,
-                          database,
-                          wanted,
-                          store,
-                          walks,
-                          listIds,
-                          cacheIds,
-                          explanation::wanted(),
-                          lists,
-                          std::make_shared<QueryArena>()};
+    const Reading reading{.environment = environment,
+                          .database = database,
+                          .wanted = wanted,
+                          .store = store,
+                          .walks = walks,
+                          .listIds = listIds,
+                          .cacheIds = cacheIds,
+                          .recording = explanation::wanted(),
+                          .lists = lists,
+                          .listArena = std::make_shared<QueryArena>()};
     std::vector<RegistryDir> dirs;
     for (const std::string& config : environment.configDirs) {
         dirs.push_back(readDir(config, DirHolds::Lists, reading));

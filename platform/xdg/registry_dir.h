@@ -113,12 +113,10 @@ enum class DirLists { Read, Skipped };
 // directory's applications/, for the MIME types in `types` (unaliased). A folder read without
 // its cache leaves what it read of its desktop files in `store`. `names`, where the caller has
 // them, are every name of those types as files may write them (the types and their aliases).
-std::vector<RegistryDir> readRegistryDirs(const Environment& environment,
-                                          const MimeDatabase& database,
-                                          const std::vector<std::string>& types,
-                                          DesktopFileStore& store,
-                                          const platform::NameSet* names = nullptr,
-                                          DirLists lists = DirLists::Read);
+std::vector<RegistryDir>
+readRegistryDirs(const Environment& environment, const MimeDatabase& database,
+                 const std::vector<std::string>& types, DesktopFileStore& store,
+                 const platform::NameSet* names = nullptr, DirLists lists = DirLists::Read);
 
 // The account of the directories, from their records: each folder, its lists and cache, and
 // what was left out of them.

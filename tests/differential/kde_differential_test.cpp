@@ -552,6 +552,27 @@ const KdeCase cases[] = {
          return textFile(xdg);
      },
      "a b"},
+    {"a removed application in a subfolder comes back by a later list's addition of its name",
+     [](XdgTree& xdg, Environment&) {
+         addKdeApplication(xdg, xdg.systemData, "a.desktop", "text/plain;");
+         addKdeApplication(xdg, xdg.systemData, "kde4/b.desktop", "text/plain;");
+         xdg.writeList(xdg.systemData + "/applications", "mimeapps.list",
+                       "[Removed Associations]\ntext/plain=kde4-b.desktop;\n");
+         xdg.writeList(xdg.configHome, "mimeapps.list",
+                       "[Added Associations]\ntext/plain=b.desktop;\n");
+         return textFile(xdg);
+     },
+     "b a"},
+    {"a removal for a parent type leaves the offers of the type itself",
+     [](XdgTree& xdg, Environment&) {
+         addKdeApplication(xdg, xdg.systemData, "a.desktop", "text/x-csrc;");
+         addKdeApplication(xdg, xdg.systemData, "b.desktop", "text/x-csrc;image/png;",
+                           "InitialPreference=2\n");
+         xdg.writeList(xdg.configHome, "mimeapps.list",
+                       "[Removed Associations]\ntext/plain=b.desktop;\n");
+         return sourceFile(xdg);
+     },
+     "b a"},
     {"a later list's removal takes away what an earlier one added",
      [](XdgTree& xdg, Environment&) {
          twoEditors(xdg);
