@@ -174,20 +174,9 @@ Launchability DesktopFileStore::launchability(const std::string& path) {
     return *file.launchability;
 }
 
-bool DesktopFileStore::programsFound(const std::string& path) {
-    const DesktopEntry* read = entry(path);
-    if (read == nullptr) {
-        return false;
-    }
-    // Only what the judgement reads, not the names and lists the entry holds.
-    DesktopEntry asApplication;
-    asApplication.startsWithDesktopEntry = true;
-    asApplication.isApplication = true;
-    asApplication.tryExec = read->tryExec;
-    asApplication.exec = read->exec;
-    asApplication.workingDirectory = read->workingDirectory;
-    const Judgement judged = judgeEntry(
-        asApplication, [this](std::string_view program, std::optional<std::string_view> directory) {
+bool DesktopFileStore::programsFound(const std::string& path, const DesktopEntry& read) {
+    const Judgement judged = judgePrograms(
+        read, [this](std::string_view program, std::optional<std::string_view> directory) {
             return programFound(program, directory);
         });
     if (platform::explanation::wanted() && judged.failure != Failure::None) {

@@ -32,9 +32,9 @@ class DesktopFileStore {
     bool exists(const std::string& path);
     // Whether the application of the file at `path` can be started here, judged once.
     Launchability launchability(const std::string& path);
-    // Whether the programs of the file's TryExec and Exec are found here, whatever its Type
-    // and Hidden say: KDE's rules judge those themselves. False where it cannot be read.
-    bool programsFound(const std::string& path);
+    // Whether the programs of the TryExec and Exec of the file at `path`, whose entry `read`
+    // is, are found here, whatever its Type and Hidden say: KDE's rules judge those themselves.
+    bool programsFound(const std::string& path, const DesktopEntry& read);
     // Why the file at `path` was judged not to be listed, as the account of a query tells it;
     // kept only while an account is being written.
     [[nodiscard]] std::string failureOf(const std::string& path) const;

@@ -277,7 +277,7 @@ class ServiceFinder {
             // Plasma 5 takes no application without an Exec line.
             const bool noExec = generation_ == KServiceGeneration::Five &&
                                 isApplicationType(keys) && (!entry->exec || entry->exec->empty());
-            if (!isServiceType(keys) || noExec || !store_.programsFound(*path)) {
+            if (!isServiceType(keys) || noExec || !store_.programsFound(*path, *entry)) {
                 if (rejected_ != nullptr) {
                     const std::string failure = store_.failureOf(*path);
                     rejected_->push_back(KdeRejected{

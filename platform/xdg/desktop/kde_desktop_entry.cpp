@@ -7,6 +7,7 @@
 #include <charconv>
 #include <iterator>
 #include <limits>
+#include <optional>
 
 namespace orvane::xdg {
 namespace {
@@ -192,6 +193,63 @@ bool isApplicationType(const KdeEntryKeys& keys) {
     return type.empty() || type == "Application";
 }
 
+namespace {
+
+// The claims of a stream of list elements, in order. Under Five a type takes the number that
+// follows it as its preference, and "Application" is added at the end for an application
+// that does not name it; under Six every element counts, at 1.
+class ClaimReader {
+  public:
+    ClaimReader(bool five, int initial, const std::function<bool(std::string_view)>& keep)
+        : five_(five), initial_(initial), keep_(keep) {}
+
+    void element(std::string_view element) {
+        if (!five_) {
+            claim(element, 1);
+            return;
+        }
+        if (pending_) {
+            const std::optional<int> number = qtInteger(element);
+            claim(*pending_, number.value_or(initial_));
+            pending_.reset();
+            if (number) {
+                return;
+            }
+        }
+        sawApplication_ = sawApplication_ || element == "Application";
+        if (!element.empty()) {
+            pending_ = element;
+        }
+    }
+
+    std::vector<ServiceTypeClaim> finish(bool application) {
+        if (pending_) {
+            claim(*pending_, initial_);
+            pending_.reset();
+        }
+        if (five_ && application && !sawApplication_) {
+            claim("Application", initial_);
+        }
+        return std::move(claims_);
+    }
+
+  private:
+    void claim(std::string_view type, int preference) {
+        if (keep_(type)) {
+            claims_.push_back(ServiceTypeClaim{std::string(type), preference});
+        }
+    }
+
+    bool five_;
+    int initial_;
+    const std::function<bool(std::string_view)>& keep_;
+    std::optional<std::string_view> pending_;
+    bool sawApplication_ = false;
+    std::vector<ServiceTypeClaim> claims_;
+};
+
+} // namespace
+
 std::vector<ServiceTypeClaim> serviceTypeClaims(const KdeEntryKeys& keys,
                                                 KServiceGeneration generation,
                                                 const std::function<bool(std::string_view)>& keep) {
@@ -203,28 +261,15 @@ std::vector<ServiceTypeClaim> serviceTypeClaims(const KdeEntryKeys& keys,
     const std::array<Line, 3> lines = {Line{five ? &keys.serviceTypes : nullptr, ','},
                                        Line{five ? &keys.kdeServiceTypes : nullptr, ','},
                                        Line{&keys.mimeType, ';'}};
-    // The elements as views: into the lines where they hold no escape, as nearly all do, else
-    // into decoded copies.
+    const int initial = five && keys.initialPreference
+                            ? qtInteger(configValue(*keys.initialPreference)).value_or(1)
+                            : 1;
+    ClaimReader reader(five, initial, keep);
+    // Nearly every line holds no escape, and its elements are read in place.
     const bool escaped = std::any_of(lines.begin(), lines.end(), [](const Line& line) {
         return line.raw != nullptr && *line.raw && (*line.raw)->find('\\') != std::string::npos;
     });
     std::vector<std::string> decoded;
-    std::vector<std::string_view> listed;
-    std::size_t separators = 1;
-    // Counted by memchr: a long MimeType line has few separators for its bytes, and a
-    // byte-by-byte count cost more than the split that follows.
-    for (const Line& line : lines) {
-        if (line.raw == nullptr || !*line.raw) {
-            continue;
-        }
-        const std::string& raw = **line.raw;
-        for (std::size_t at = raw.find(line.separator); at != std::string::npos;
-             at = raw.find(line.separator, at + 1)) {
-            ++separators;
-        }
-        ++separators;
-    }
-    listed.reserve(separators);
     for (const Line& line : lines) {
         if (line.raw == nullptr || !*line.raw) {
             continue;
@@ -243,47 +288,18 @@ std::vector<ServiceTypeClaim> serviceTypeClaims(const KdeEntryKeys& keys,
         }
         for (std::size_t end = value.find(line.separator); end != std::string_view::npos;
              end = value.find(line.separator)) {
-            listed.push_back(value.substr(0, end));
+            reader.element(value.substr(0, end));
             value.remove_prefix(end + 1);
         }
         // The Desktop Entry lists drop an empty last element; KDE's own lists keep it.
         if (!value.empty() || line.separator == ',') {
-            listed.push_back(value);
+            reader.element(value);
         }
     }
-    listed.insert(listed.end(), decoded.begin(), decoded.end());
-    std::vector<ServiceTypeClaim> claims;
-    if (!five) {
-        for (const std::string_view type : listed) {
-            if (keep(type)) {
-                claims.push_back(ServiceTypeClaim{std::string(type), 1});
-            }
-        }
-        return claims;
+    for (const std::string& element : decoded) {
+        reader.element(element);
     }
-    const bool application = isApplicationType(keys);
-    if (application && std::find(listed.begin(), listed.end(), "Application") == listed.end()) {
-        listed.emplace_back("Application");
-    }
-    const int initial =
-        keys.initialPreference ? qtInteger(configValue(*keys.initialPreference)).value_or(1) : 1;
-    for (std::size_t i = 0; i < listed.size(); ++i) {
-        if (listed[i].empty()) {
-            continue;
-        }
-        int preference = initial;
-        const std::string_view type = listed[i];
-        if (i + 1 < listed.size()) {
-            if (const std::optional<int> number = qtInteger(listed[i + 1])) {
-                preference = *number;
-                ++i;
-            }
-        }
-        if (keep(type)) {
-            claims.push_back(ServiceTypeClaim{std::string(type), preference});
-        }
-    }
-    return claims;
+    return reader.finish(five && isApplicationType(keys));
 }
 
 bool shownInDesktops(const KdeEntryKeys& keys, const std::vector<std::string>& desktops) {

@@ -81,26 +81,26 @@ bool programExists(std::string_view program, std::string_view searchPath,
     }
 }
 
-Judgement judgeEntry(const DesktopEntry& entry, const ProgramCheck& programFound, Checks checks) {
+namespace {
+
+// The judgement so far, to which each failed check is told: the first decides, the rest are
+// kept only where every check is asked for. True where judging stops.
+struct Verdict {
     Judgement judged{Launchability::Launchable, Failure::None, {}, {}};
-    // The first failure decides; the rest are kept only where every check is asked for.
-    const auto fails = [&](Failure failure, std::string program = {}) {
+    Checks checks;
+
+    bool fails(Failure failure, std::string program = {}) {
         if (judged.failure == Failure::None) {
             judged = Judgement{Launchability::NotLaunchable, failure, std::move(program), {}};
         } else {
             judged.alsoFailed.push_back(FailedCheck{failure, std::move(program)});
         }
         return checks == Checks::UntilOneFails;
-    };
-    // 1. The first group of the file is [Desktop Entry] (a later one does not make it a
-    //    desktop file).
-    if (!entry.startsWithDesktopEntry && fails(Failure::NotDesktopEntry)) {
-        return judged;
     }
-    // 2. The entry is an application, not a link or a folder.
-    if (!entry.isApplication && fails(Failure::NotApplication)) {
-        return judged;
-    }
+};
+
+// Steps 3 and 4 of judgeEntry; true where judging stops.
+bool programsFail(const DesktopEntry& entry, const ProgramCheck& programFound, Verdict& verdict) {
     // 3. The program that TryExec names is installed; a TryExec that is empty, or cannot be
     //    read, names none.
     const std::optional<std::string_view> workingDirectory =
@@ -109,31 +109,47 @@ Judgement judgeEntry(const DesktopEntry& entry, const ProgramCheck& programFound
     bool tryExecFound = false;
     if (entry.tryExec && !entry.tryExec->empty()) {
         tryExecFound = programFound(*entry.tryExec, workingDirectory);
-        if (!tryExecFound && fails(Failure::TryExecNotFound, *entry.tryExec)) {
-            return judged;
+        if (!tryExecFound && verdict.fails(Failure::TryExecNotFound, *entry.tryExec)) {
+            return true;
         }
     }
     // 4. The Exec line splits into words and its program, the first of them, is installed.
     if (entry.exec && !entry.exec->empty()) {
         std::optional<std::string> program = firstShellWord(*entry.exec);
         if (!program) {
-            if (fails(Failure::ExecNotWords)) {
-                return judged;
-            }
-        } else {
-            // Most entries name the same program in both keys, and it was just found; an
-            // empty TryExec was not looked for, so an empty program still is (and is never
-            // found).
-            const bool sameAsTryExec =
-                entry.tryExec && !entry.tryExec->empty() && program == entry.tryExec;
-            const bool found =
-                sameAsTryExec ? tryExecFound : programFound(*program, workingDirectory);
-            if (!found && fails(Failure::ExecNotFound, std::move(*program))) {
-                return judged;
-            }
+            return verdict.fails(Failure::ExecNotWords);
+        }
+        // Most entries name the same program in both keys, and it was just found; an empty
+        // TryExec was not looked for, so an empty program still is (and is never found).
+        const bool sameAsTryExec =
+            entry.tryExec && !entry.tryExec->empty() && program == entry.tryExec;
+        const bool found = sameAsTryExec ? tryExecFound : programFound(*program, workingDirectory);
+        if (!found && verdict.fails(Failure::ExecNotFound, std::move(*program))) {
+            return true;
         }
     }
+    return false;
+}
+
+} // namespace
+
+Judgement judgeEntry(const DesktopEntry& entry, const ProgramCheck& programFound, Checks checks) {
+    Verdict verdict{.checks = checks};
+    // 1. The first group of the file is [Desktop Entry] (a later one does not make it a
+    //    desktop file).
+    if (!entry.startsWithDesktopEntry && verdict.fails(Failure::NotDesktopEntry)) {
+        return verdict.judged;
+    }
+    // 2. The entry is an application, not a link or a folder.
+    if (!entry.isApplication && verdict.fails(Failure::NotApplication)) {
+        return verdict.judged;
+    }
+    // 3 and 4: its programs.
+    if (programsFail(entry, programFound, verdict)) {
+        return verdict.judged;
+    }
     // 5. Only a file that would load otherwise can hide its ID.
+    Judgement& judged = verdict.judged;
     if (entry.hidden) {
         if (judged.failure == Failure::None) {
             return Judgement{Launchability::Hidden, Failure::Hidden, {}, {}};
@@ -141,6 +157,13 @@ Judgement judgeEntry(const DesktopEntry& entry, const ProgramCheck& programFound
         judged.alsoFailed.push_back(FailedCheck{Failure::Hidden, {}});
     }
     return judged;
+}
+
+Judgement judgePrograms(const DesktopEntry& entry, const ProgramCheck& programFound,
+                        Checks checks) {
+    Verdict verdict{.checks = checks};
+    (void)programsFail(entry, programFound, verdict);
+    return verdict.judged;
 }
 
 namespace {

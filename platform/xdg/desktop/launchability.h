@@ -63,6 +63,11 @@ enum class Checks { UntilOneFails, Every };
 Judgement judgeEntry(const DesktopEntry& entry, const ProgramCheck& programFound,
                      Checks checks = Checks::UntilOneFails);
 
+// The same judgement of the programs alone, TryExec's and Exec's, whatever the entry's first
+// group, Type and Hidden say: KDE's rules judge those themselves.
+Judgement judgePrograms(const DesktopEntry& entry, const ProgramCheck& programFound,
+                        Checks checks = Checks::UntilOneFails);
+
 // Why an entry so judged is not listed, as a person reads it, every failed check named;
 // empty for one that is Launchable.
 std::string failureText(const Judgement& judgement);
