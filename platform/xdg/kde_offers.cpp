@@ -22,153 +22,147 @@ struct TypeOffers {
     std::vector<bool> removed;
 };
 
-class OfferTable {
-  public:
-    OfferTable(const std::vector<std::string>& types, std::size_t services) {
-        for (const std::string& type : types) {
-            TypeOffers& list = table_[type];
-            list.members.resize(services);
-            list.removed.resize(services);
+// A service already offered keeps its place and level, and the higher preference.
+void addOffer(TypeOffers& list, KdeOffer offer) {
+    if (!list.members[offer.service]) {
+        list.members[offer.service] = true;
+        list.offers.push_back(std::move(offer));
+        return;
+    }
+    for (KdeOffer& present : list.offers) {
+        if (present.service == offer.service && offer.preference > present.preference) {
+            present.preference = offer.preference;
+            present.origin = std::move(offer.origin);
         }
     }
+}
 
-    TypeOffers* find(std::string_view type) {
-        const auto found = table_.find(type);
-        return found == table_.end() ? nullptr : &found->second;
-    }
-
-    // A service already offered keeps its place and level, and the higher preference.
-    static void add(TypeOffers& list, KdeOffer offer) {
-        if (!list.members[offer.service]) {
-            list.members[offer.service] = true;
-            list.offers.push_back(std::move(offer));
-            return;
-        }
-        for (KdeOffer& present : list.offers) {
-            if (present.service == offer.service && offer.preference > present.preference) {
-                present.preference = offer.preference;
-                present.origin = std::move(offer.origin);
-            }
-        }
-    }
-
-    static void remove(TypeOffers& list, std::size_t service) {
-        list.removed[service] = true;
-        list.members[service] = false;
-        std::erase_if(list.offers,
-                      [service](const KdeOffer& offer) { return offer.service == service; });
-    }
-
-  private:
-    platform::NameMap<TypeOffers> table_;
-};
+void removeOffer(TypeOffers& list, std::size_t service) {
+    list.removed[service] = true;
+    list.members[service] = false;
+    std::erase_if(list.offers,
+                  [service](const KdeOffer& offer) { return offer.service == service; });
+}
 
 bool hasUppercase(std::string_view text) {
     return std::any_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
 }
 
-// The parents of each type of the closure, asked once.
-using ParentMap = platform::NameMap<std::vector<std::string>>;
+// The types a ranking visits, by index: the closure's first, the type asked about at 0, then
+// any parent the closure's cap left out, which has no list and no parents of its own.
+struct TypeTable {
+    std::vector<std::string> types;
+    // The closure's types come first in `types`; the rest were left out of it.
+    std::size_t closureSize = 0;
+    // The direct parents of each of the closure's types, in the database's order.
+    std::vector<std::vector<std::size_t>> parents;
+    // By closure type: whether each closure type is it or one of its ancestors.
+    std::vector<std::vector<bool>> ancestors;
+    // The closure type of each name of the closure's types as files may write them.
+    platform::NameMap<std::size_t> names;
+    std::vector<TypeOffers> lists;
 
-ParentMap parentsOfClosure(const std::vector<std::string>& closure, const KdeTypeGraph& graph) {
-    ParentMap parents;
-    for (const std::string& type : closure) {
-        parents.emplace(type, graph.parents(type));
+    [[nodiscard]] std::optional<std::size_t> typeNamed(std::string_view written) const {
+        const auto found = names.find(written);
+        return found == names.end() ? std::nullopt : std::optional<std::size_t>(found->second);
     }
-    return parents;
-}
+};
 
-// Each type of the closure with itself and every ancestor of it within the closure: a few
-// types each, looked through in turn.
-using Ancestors = platform::NameMap<std::vector<std::string_view>>;
-
-Ancestors ancestorsOfClosure(const std::vector<std::string>& closure, const ParentMap& parents) {
-    Ancestors ancestors;
-    for (const std::string& type : closure) {
-        std::vector<std::string_view> seen{type};
-        for (std::size_t i = 0; i < seen.size(); ++i) {
-            const auto found = parents.find(seen[i]);
-            if (found == parents.end()) {
-                continue;
-            }
-            for (const std::string& parent : found->second) {
-                if (std::find(seen.begin(), seen.end(), parent) == seen.end()) {
-                    seen.emplace_back(parent);
-                }
-            }
-        }
-        ancestors.emplace(type, std::move(seen));
-    }
-    return ancestors;
-}
-
-// The canonical type of each name of the closure's types, as files may write them: a name not
-// here names no type of the closure, nor an ancestor of one.
-using Names = platform::NameMap<std::string>;
-
-Names namesOfClosure(const std::vector<std::string>& closure, const KdeTypeGraph& graph) {
-    Names names;
-    for (const std::string& type : closure) {
-        names.emplace(type, type);
+TypeTable typeTable(const std::vector<std::string>& closure, const KdeTypeGraph& graph,
+                    std::size_t services) {
+    TypeTable table;
+    table.types = closure;
+    table.closureSize = closure.size();
+    for (std::size_t i = 0; i < closure.size(); ++i) {
+        table.names.try_emplace(closure[i], i);
     }
     const std::vector<std::vector<std::string>> aliases = graph.aliases(closure);
     for (std::size_t i = 0; i < aliases.size() && i < closure.size(); ++i) {
         for (const std::string& alias : aliases[i]) {
-            names.try_emplace(alias, closure[i]);
+            table.names.try_emplace(alias, i);
         }
     }
-    return names;
-}
-
-const std::string* canonicalIn(const Names& names, std::string_view written) {
-    const auto found = names.find(written);
-    return found == names.end() ? nullptr : &found->second;
+    table.parents.resize(closure.size());
+    for (std::size_t i = 0; i < closure.size(); ++i) {
+        for (const std::string& parent : graph.parents(closure[i])) {
+            auto found = std::find(table.types.begin(), table.types.end(), parent);
+            if (found == table.types.end()) {
+                table.types.push_back(parent);
+                found = table.types.end() - 1;
+            }
+            table.parents[i].push_back(static_cast<std::size_t>(found - table.types.begin()));
+        }
+    }
+    table.ancestors.assign(closure.size(), std::vector<bool>(closure.size()));
+    for (std::size_t i = 0; i < closure.size(); ++i) {
+        std::vector<std::size_t> seen{i};
+        table.ancestors[i][i] = true;
+        for (std::size_t k = 0; k < seen.size(); ++k) {
+            if (seen[k] >= closure.size()) {
+                continue;
+            }
+            for (const std::size_t parent : table.parents[seen[k]]) {
+                if (parent < closure.size() && !table.ancestors[i][parent]) {
+                    table.ancestors[i][parent] = true;
+                    seen.push_back(parent);
+                }
+            }
+        }
+    }
+    table.lists.resize(closure.size());
+    for (TypeOffers& list : table.lists) {
+        list.members.resize(services);
+        list.removed.resize(services);
+    }
+    return table;
 }
 
 // Each service's offers of its own, in order of desktop-file ID: a type is passed over where
 // the service also names another type it derives from.
-void addDesktopFileOffers(OfferTable& table, const KdeRegistry& registry, const Names& names,
-                          const Ancestors& ancestors, KServiceGeneration generation) {
+void addDesktopFileOffers(TypeTable& table, const KdeRegistry& registry,
+                          KServiceGeneration generation) {
     std::vector<std::size_t> order(registry.services.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::sort(order.begin(), order.end(), [&registry](std::size_t a, std::size_t b) {
         return registry.services[a].id < registry.services[b].id;
     });
     const bool five = generation == KServiceGeneration::Five;
+    // The closure type each claim names, where it names one.
+    std::vector<std::optional<std::size_t>> types;
     for (const std::size_t index : order) {
         const KdeService& service = registry.services[index];
         if (!service.shown) {
             continue;
         }
         const std::vector<ServiceTypeClaim>& claims = service.claims;
-        std::vector<const std::string*> types(claims.size());
-        for (std::size_t i = 0; i < claims.size(); ++i) {
-            types[i] = canonicalIn(names, claims[i].type);
+        types.clear();
+        for (const ServiceTypeClaim& claim : claims) {
+            types.push_back(table.typeNamed(claim.type));
         }
         for (std::size_t i = 0; i < claims.size(); ++i) {
-            TypeOffers* list = types[i] != nullptr ? table.find(*types[i]) : nullptr;
-            if (list == nullptr) {
+            if (!types[i]) {
                 continue;
             }
+            const std::size_t type = *types[i];
             const ServiceTypeClaim& claim = claims[i];
-            const std::vector<std::string_view>& bases = ancestors.find(*types[i])->second;
+            const std::vector<bool>& bases = table.ancestors[type];
             // A scheme handler's made-up type derives from nothing a service could name.
             bool derived = false;
-            const bool scheme = types[i]->starts_with("x-scheme-handler/");
+            const bool scheme = table.types[type].starts_with("x-scheme-handler/");
             for (std::size_t j = 0; j < claims.size() && !derived && !scheme; ++j) {
-                derived = types[j] != nullptr && claims[j].type != claim.type &&
-                          *types[j] != *types[i] &&
-                          std::find(bases.begin(), bases.end(), *types[j]) != bases.end();
+                derived = types[j] && claims[j].type != claim.type && *types[j] != type &&
+                          bases[*types[j]];
             }
             if (derived) {
                 continue;
             }
-            OfferTable::add(*list, KdeOffer{.service = index,
-                                            .level = 0,
-                                            .allowDefault = !five || service.allowDefault,
-                                            .preference = five ? claim.preference : 1,
-                                            .block = OfferBlock::DesktopFile,
-                                            .origin = registry.describe ? "its MimeType" : ""});
+            addOffer(table.lists[type],
+                     KdeOffer{.service = index,
+                              .level = 0,
+                              .allowDefault = !five || service.allowDefault,
+                              .preference = five ? claim.preference : 1,
+                              .block = OfferBlock::DesktopFile,
+                              .origin = registry.describe ? "its MimeType" : ""});
         }
     }
 }
@@ -185,13 +179,12 @@ std::vector<const Association*> byKey(const std::vector<Association>& lines) {
     return sorted;
 }
 
-void addListed(OfferTable& table, const KdeRegistry& registry, const Names& names,
-               const KdeListFile& file, const std::vector<Association>& lines,
-               std::string_view group, int base, KServiceGeneration generation) {
+void addListed(TypeTable& table, const KdeRegistry& registry, const KdeListFile& file,
+               const std::vector<Association>& lines, std::string_view group, int base,
+               KServiceGeneration generation) {
     for (const Association* line : byKey(lines)) {
-        const std::string* type = canonicalIn(names, line->type);
-        TypeOffers* list = type != nullptr ? table.find(*type) : nullptr;
-        if (list == nullptr) {
+        const std::optional<std::size_t> type = table.typeNamed(line->type);
+        if (!type) {
             continue;
         }
         int preference = base;
@@ -202,16 +195,16 @@ void addListed(OfferTable& table, const KdeRegistry& registry, const Names& name
             }
             const bool allowDefault =
                 generation == KServiceGeneration::Six || registry.services[*service].allowDefault;
-            OfferTable::add(*list,
-                            KdeOffer{.service = *service,
-                                     .level = 0,
-                                     .allowDefault = allowDefault,
-                                     .preference = preference,
-                                     .block = OfferBlock::List,
-                                     .origin = registry.describe ? quoted(file.path) + ", [" +
-                                                                       std::string(group) + "] " +
-                                                                       quoted(line->type)
-                                                                 : std::string()});
+            addOffer(table.lists[*type],
+                     KdeOffer{.service = *service,
+                              .level = 0,
+                              .allowDefault = allowDefault,
+                              .preference = preference,
+                              .block = OfferBlock::List,
+                              .origin = registry.describe
+                                            ? quoted(file.path) + ", [" + std::string(group) +
+                                                  "] " + quoted(line->type)
+                                            : std::string()});
             --preference;
         }
     }
@@ -219,17 +212,16 @@ void addListed(OfferTable& table, const KdeRegistry& registry, const Names& name
 
 // A removal counts for the type its key names as written; a type of mixed case counts a key
 // of either case.
-void removeListed(OfferTable& table, const KdeRegistry& registry,
-                  const std::vector<std::string>& closure, const std::vector<Association>& lines) {
+void removeListed(TypeTable& table, const KdeRegistry& registry,
+                  const std::vector<Association>& lines) {
     for (const Association* line : byKey(lines)) {
-        for (const std::string& type : closure) {
-            if (!removalCountsFor(line->type, type)) {
+        for (std::size_t type = 0; type < table.closureSize; ++type) {
+            if (!removalCountsFor(line->type, table.types[type])) {
                 continue;
             }
-            TypeOffers* list = table.find(type);
             for (const std::string& id : line->ids) {
                 if (const std::optional<std::size_t> service = registry.serviceOf(id)) {
-                    OfferTable::remove(*list, *service);
+                    removeOffer(table.lists[type], *service);
                 }
             }
         }
@@ -237,8 +229,7 @@ void removeListed(OfferTable& table, const KdeRegistry& registry,
 }
 
 // Each list, lowest priority first, weighs 50 more than the one before it.
-void applyLists(OfferTable& table, const KdeRegistry& registry, const Names& names,
-                const std::vector<std::string>& closure, KServiceGeneration generation) {
+void applyLists(TypeTable& table, const KdeRegistry& registry, KServiceGeneration generation) {
     constexpr int firstBase = 1000;
     constexpr int step = 50;
     // Defaults count above what the same list adds.
@@ -247,14 +238,13 @@ void applyLists(OfferTable& table, const KdeRegistry& registry, const Names& nam
     for (const KdeListFile& file : registry.lists) {
         const MimeAppsList& groups = file.groups;
         if (!file.desktopSpecific) {
-            addListed(table, registry, names, file, groups.added, "Added Associations", base,
-                      generation);
-            removeListed(table, registry, closure, groups.removed);
-            addListed(table, registry, names, file, groups.addedKde,
-                      "Added KDE Service Associations", base, generation);
-            removeListed(table, registry, closure, groups.removedKde);
+            addListed(table, registry, file, groups.added, "Added Associations", base, generation);
+            removeListed(table, registry, groups.removed);
+            addListed(table, registry, file, groups.addedKde, "Added KDE Service Associations",
+                      base, generation);
+            removeListed(table, registry, groups.removedKde);
         }
-        addListed(table, registry, names, file, groups.defaults, "Default Applications",
+        addListed(table, registry, file, groups.defaults, "Default Applications",
                   base + defaultsBonus, generation);
         base += step;
     }
@@ -263,32 +253,34 @@ void applyLists(OfferTable& table, const KdeRegistry& registry, const Names& nam
 // Copies each parent's whole list into its child's, parents first, less what was removed for
 // the child. Under Plasma 5 every offer a type inherits takes one level, one past the depth at
 // which the type is reached; under Plasma 6 one past the level it had in the parent.
-void inheritOffers(OfferTable& table, std::string_view type, const ParentMap& parents,
-                   KServiceGeneration generation, bool describe) {
+void inheritOffers(TypeTable& table, KServiceGeneration generation, bool describe) {
     struct Frame {
-        std::string type;
+        std::size_t type = 0;
         int level = 0;
         std::size_t next = 0;
         bool entered = false;
     };
-    const auto parentsOf = [&parents](std::string_view of) -> const std::vector<std::string>& {
-        static const std::vector<std::string> none;
-        const auto found = parents.find(of);
-        return found == parents.end() ? none : found->second;
+    static const std::vector<std::size_t> none;
+    const auto parentsOf = [&table](std::size_t of) -> const std::vector<std::size_t>& {
+        return of < table.closureSize ? table.parents[of] : none;
     };
-    platform::NameSet visited{std::string(type)};
-    std::vector<Frame> stack{Frame{std::string(type), 0}};
+    std::vector<bool> visited(table.types.size());
+    visited[0] = true;
+    std::size_t visits = 1;
+    std::vector<Frame> stack{Frame{0, 0}};
     while (!stack.empty()) {
         Frame& frame = stack.back();
-        const std::vector<std::string>& of = parentsOf(frame.type);
+        const std::vector<std::size_t>& of = parentsOf(frame.type);
         if (frame.next == of.size()) {
             stack.pop_back();
             continue;
         }
-        const std::string& parent = of[frame.next];
+        const std::size_t parent = of[frame.next];
         if (!frame.entered) {
             frame.entered = true;
-            if (visited.size() < maxTypes && visited.insert(parent).second) {
+            if (visits < maxTypes && !visited[parent]) {
+                visited[parent] = true;
+                ++visits;
                 const int level = frame.level + 1;
                 stack.push_back(Frame{parent, level});
                 continue;
@@ -296,14 +288,15 @@ void inheritOffers(OfferTable& table, std::string_view type, const ParentMap& pa
         }
         frame.entered = false;
         ++frame.next;
-        TypeOffers* child = table.find(frame.type);
-        const TypeOffers* from = table.find(parent);
-        if (child == nullptr || from == nullptr || child == from) {
+        if (frame.type >= table.closureSize || parent >= table.closureSize ||
+            parent == frame.type) {
             continue;
         }
-        for (std::size_t i = 0; i < from->offers.size(); ++i) {
-            const KdeOffer& offer = from->offers[i];
-            if (child->removed[offer.service]) {
+        TypeOffers& child = table.lists[frame.type];
+        const TypeOffers& from = table.lists[parent];
+        for (std::size_t i = 0; i < from.offers.size(); ++i) {
+            const KdeOffer& offer = from.offers[i];
+            if (child.removed[offer.service]) {
                 continue;
             }
             KdeOffer inherited{
@@ -312,9 +305,10 @@ void inheritOffers(OfferTable& table, std::string_view type, const ParentMap& pa
                 .allowDefault = offer.allowDefault,
                 .preference = offer.preference,
                 .block = OfferBlock::Inherited,
-                .origin = describe ? "inherited from " + parent + " (" + offer.origin + ")"
-                                   : std::string()};
-            OfferTable::add(*child, std::move(inherited));
+                .origin = describe
+                              ? "inherited from " + table.types[parent] + " (" + offer.origin + ")"
+                              : std::string()};
+            addOffer(child, std::move(inherited));
         }
     }
 }
@@ -353,15 +347,12 @@ std::vector<std::string> kdeTypeClosure(std::string_view type, const KdeTypeGrap
 
 std::vector<KdeOffer> rankOffers(std::string_view type, const KdeRegistry& registry,
                                  const KdeTypeGraph& graph, KServiceGeneration generation) {
-    const std::vector<std::string> closure = kdeTypeClosure(type, graph);
-    const ParentMap parents = parentsOfClosure(closure, graph);
-    const Names names = namesOfClosure(closure, graph);
-    OfferTable table(closure, registry.services.size());
-    addDesktopFileOffers(table, registry, names, ancestorsOfClosure(closure, parents), generation);
-    applyLists(table, registry, names, closure, generation);
-    inheritOffers(table, type, parents, generation, registry.describe);
+    TypeTable table = typeTable(kdeTypeClosure(type, graph), graph, registry.services.size());
+    addDesktopFileOffers(table, registry, generation);
+    applyLists(table, registry, generation);
+    inheritOffers(table, generation, registry.describe);
 
-    std::vector<KdeOffer> offers = std::move(table.find(type)->offers);
+    std::vector<KdeOffer> offers = std::move(table.lists[0].offers);
     const bool five = generation == KServiceGeneration::Five;
     if (five) {
         std::erase_if(offers, [&registry](const KdeOffer& offer) {
