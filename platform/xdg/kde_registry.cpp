@@ -9,6 +9,7 @@
 #include "platform/xdg/kde_offers.h"
 #include "platform/xdg/lexical_path.h"
 #include "platform/xdg/listing_room.h"
+#include "platform/xdg/query_arena.h"
 #include "platform/xdg/registry_dir.h"
 #include "platform/xdg/registry_limits.h"
 
@@ -17,7 +18,9 @@
 #include <bitset>
 #include <climits>
 #include <cstdlib>
+#include <memory_resource>
 #include <sys/stat.h>
+#include <tuple>
 
 namespace orvane::xdg {
 namespace {
@@ -70,7 +73,8 @@ class ServiceFinder {
             return known->second;
         }
         std::optional<std::size_t> found = resolve(id);
-        byId_.emplace(std::string(id), found);
+        byId_.emplace(std::piecewise_construct, std::forward_as_tuple(id),
+                      std::forward_as_tuple(found));
         return found;
     }
 
@@ -179,7 +183,9 @@ class ServiceFinder {
     [[nodiscard]] const std::vector<KdeService>& services() const { return services_; }
     // The services found, given up: only their files' paths stay.
     std::vector<KdeService> takeServices() { return std::move(services_); }
-    [[nodiscard]] const std::string& pathOf(std::size_t service) const { return paths_[service]; }
+    [[nodiscard]] std::string pathOf(std::size_t service) const {
+        return std::string(paths_[service]);
+    }
 
   private:
     // The first ID, in byte order, of a desktop file named `name`.desktop in a subfolder of an
@@ -305,7 +311,7 @@ class ServiceFinder {
                 .allowDefault = allowsDefault(keys),
                 .application = application,
             });
-            paths_.push_back(*path);
+            paths_.emplace_back(std::string_view(*path));
             return services_.size() - 1;
         }
         return std::nullopt;
@@ -332,12 +338,13 @@ class ServiceFinder {
     }
     KServiceGeneration generation_;
     ExistsAt exists_;
-    platform::NameMap<std::optional<std::size_t>> byId_;
+    // What the query looks up and keeps to its end, in the store's arena.
+    ArenaNameMap<std::optional<std::size_t>> byId_{store_.arena()};
     std::vector<std::optional<Listed>> listings_;
     std::vector<std::size_t> lookups_;
     WalkBudget walks_ = queryWalkBudget();
     std::vector<KdeService> services_;
-    std::vector<std::string> paths_;
+    std::pmr::vector<std::pmr::string> paths_{store_.arena()};
 };
 
 // A mimeinfo.cache or list of this size or more is mapped rather than read.
@@ -635,7 +642,7 @@ std::vector<std::string> kdeApplicationsForType(std::string_view type,
     std::vector<std::string> listing;
     ListingRoom room(store);
     for (const KdeOffer& offer : offers) {
-        const std::string& path = finder.pathOf(offer.service);
+        const std::string path = finder.pathOf(offer.service);
         if (!room.admit(listing, path)) {
             explanation::capReached(ORVANE_LIMIT_NAME(maxListingBytes),
                                     "the applications after the " + std::to_string(listing.size()) +
