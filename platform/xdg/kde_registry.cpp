@@ -295,10 +295,19 @@ class ServiceFinder {
             }
             // Only the names of the types searched count, and "Application", which every
             // service listed must name under Plasma 5.
-            std::vector<ServiceTypeClaim> claims =
-                serviceTypeClaims(keys, generation_, [this](std::string_view type) {
-                    return type.size() < lengths_.size() && lengths_.test(type.size()) &&
-                           (type == "Application" || wanted_.contains(type));
+            std::vector<ServiceTypeClaim> claims = serviceTypeClaims(
+                keys, generation_,
+                [this](std::string_view type) -> std::optional<std::string_view> {
+                    if (type.size() >= lengths_.size() || !lengths_.test(type.size())) {
+                        return std::nullopt;
+                    }
+                    if (type == "Application") {
+                        return "Application";
+                    }
+                    // The claim names the set's copy, which outlives the query's services.
+                    const auto found = wanted_.find(type);
+                    return found == wanted_.end() ? std::nullopt
+                                                  : std::optional<std::string_view>(*found);
                 });
             const bool application =
                 std::any_of(claims.begin(), claims.end(), [](const ServiceTypeClaim& claim) {

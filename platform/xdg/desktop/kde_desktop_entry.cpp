@@ -200,8 +200,13 @@ namespace {
 // that does not name it; under Six every element counts, at 1.
 class ClaimReader {
   public:
-    ClaimReader(bool five, int initial, const std::function<bool(std::string_view)>& keep)
-        : five_(five), initial_(initial), keep_(keep) {}
+    // Most entries name a type or two of those kept, and "Application".
+    static constexpr std::size_t usualClaims = 4;
+
+    ClaimReader(bool five, int initial, const ClaimFilter& keep)
+        : five_(five), initial_(initial), keep_(keep) {
+        claims_.reserve(usualClaims);
+    }
 
     void element(std::string_view element) {
         if (!five_) {
@@ -235,14 +240,14 @@ class ClaimReader {
 
   private:
     void claim(std::string_view type, int preference) {
-        if (keep_(type)) {
-            claims_.push_back(ServiceTypeClaim{std::string(type), preference});
+        if (const std::optional<std::string_view> kept = keep_(type)) {
+            claims_.push_back(ServiceTypeClaim{*kept, preference});
         }
     }
 
     bool five_;
     int initial_;
-    const std::function<bool(std::string_view)>& keep_;
+    const ClaimFilter& keep_;
     std::optional<std::string_view> pending_;
     bool sawApplication_ = false;
     std::vector<ServiceTypeClaim> claims_;
@@ -252,7 +257,7 @@ class ClaimReader {
 
 std::vector<ServiceTypeClaim> serviceTypeClaims(const KdeEntryKeys& keys,
                                                 KServiceGeneration generation,
-                                                const std::function<bool(std::string_view)>& keep) {
+                                                const ClaimFilter& keep) {
     const bool five = generation == KServiceGeneration::Five;
     struct Line {
         const std::optional<std::string>* raw;

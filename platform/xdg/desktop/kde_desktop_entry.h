@@ -29,9 +29,14 @@ enum class KServiceGeneration { Five, Six };
 
 // A type (or service type) an entry names, as written, with the preference it gives it there.
 struct ServiceTypeClaim {
-    std::string type;
+    // The caller's own copy of the name, which outlives the claim (ClaimFilter).
+    std::string_view type;
     int preference = 1;
 };
+
+// Which claims are kept: for a type as written, the caller's own copy of it to keep the claim
+// under, or nothing to leave it out. A query keeps those of a few types alone.
+using ClaimFilter = std::function<std::optional<std::string_view>(std::string_view)>;
 
 // The boolean as KDE's configuration reads it: true unless the value is false, no, off or 0
 // in any case, an empty value included; `fallback` where the key is not there.
@@ -51,10 +56,9 @@ bool isApplicationType(const KdeEntryKeys& keys);
 // that does not name it, each at InitialPreference (1 where it is no integer) or at the number
 // that follows it in its list ("MimeType=a/b;7;"). Under Six: the MimeType elements alone,
 // each at 1, numbers included.
-// Only the types `keep` accepts are given: a query needs those of a few types alone.
-std::vector<ServiceTypeClaim> serviceTypeClaims(const KdeEntryKeys& keys,
-                                                KServiceGeneration generation,
-                                                const std::function<bool(std::string_view)>& keep);
+// Only the types `keep` accepts are given, under the names it gives.
+std::vector<ServiceTypeClaim>
+serviceTypeClaims(const KdeEntryKeys& keys, KServiceGeneration generation, const ClaimFilter& keep);
 
 // Whether the entry is shown in the session of `desktops` (as the session writes them):
 // OnlyShowIn, where it is there, must name one; else NotShowIn must name none. No desktop at

@@ -1,6 +1,8 @@
 #include "platform/xdg/desktop/kde_desktop_entry.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -9,8 +11,10 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-bool every(std::string_view /*type*/) {
-    return true;
+// Keeps every claim, under a copy of its name that outlives it.
+std::optional<std::string_view> every(std::string_view type) {
+    static std::set<std::string, std::less<>> names;
+    return *names.emplace(type).first;
 }
 
 struct ClaimCase {
@@ -76,8 +80,13 @@ TEST(KdeServiceTypeClaims, FollowTheRegistrysReading) {
 
 TEST(KdeServiceTypeClaims, KeepOnlyWhatTheCallerAsksFor) {
     const KdeEntryKeys keys{.mimeType = "text/plain;5;image/png;"};
-    const std::vector<ServiceTypeClaim> claims = serviceTypeClaims(
-        keys, KServiceGeneration::Five, [](std::string_view type) { return type == "image/png"; });
+    const std::vector<ServiceTypeClaim> claims =
+        serviceTypeClaims(keys, KServiceGeneration::Five,
+                          [](std::string_view type) -> std::optional<std::string_view> {
+                              return type == "image/png"
+                                         ? std::optional<std::string_view>("image/png")
+                                         : std::nullopt;
+                          });
     ASSERT_EQ(claims.size(), 1U);
     EXPECT_EQ(claims[0].type, "image/png");
 }

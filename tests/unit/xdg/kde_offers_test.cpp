@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -129,10 +130,12 @@ Ids ranked(const RankCase& c, KServiceGeneration generation) {
     return names;
 }
 
+// The claims name copies of the types that outlive them, as a query's set of names does.
 std::vector<ServiceTypeClaim> claims(const Ids& types, int preference = 1) {
+    static std::set<std::string, std::less<>> names;
     std::vector<ServiceTypeClaim> out;
     for (const std::string& type : types) {
-        out.push_back(ServiceTypeClaim{type, preference});
+        out.push_back(ServiceTypeClaim{*names.insert(type).first, preference});
     }
     out.push_back(ServiceTypeClaim{"Application", preference});
     return out;
