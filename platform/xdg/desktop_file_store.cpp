@@ -19,8 +19,12 @@ std::optional<DesktopEntry> readDesktopFile(const std::string& path, const Local
 NamedEntry readDesktopFileAt(const std::string& path, const LocaleRanks& locales) {
     const NamedFile file = readNamedFile(path, maxDesktopFileSize);
     NamedEntry named{.entry = std::nullopt, .missing = file.missing, .tooLarge = file.tooLarge};
+    // Decoded where it is returned: an entry holds many strings, each moved at every copy.
     if (file.text) {
-        named.entry = readDesktopEntry(file.text->view(), locales);
+        if (const std::optional<DesktopEntryLines> lines =
+                scanDesktopEntry(file.text->view(), locales)) {
+            decodeDesktopEntry(*lines, named.entry.emplace());
+        }
     }
     return named;
 }
@@ -34,7 +38,7 @@ std::string longLineText(const std::string& path, const LongLine& line) {
 
 namespace {
 
-std::unique_ptr<DesktopEntry> entryToHold(std::optional<DesktopEntry> entry) {
+std::unique_ptr<DesktopEntry> entryToHold(std::optional<DesktopEntry>& entry) {
     return entry ? std::make_unique<DesktopEntry>(std::move(*entry)) : nullptr;
 }
 
@@ -247,11 +251,12 @@ void DesktopFileStore::remember(const std::string& path, DesktopEntry entry) {
     Known& file = found->second;
     file.exists = true;
     release(file);
-    hold(path, file, std::move(entry));
+    std::optional<DesktopEntry> held(std::move(entry));
+    hold(path, file, std::move(held));
 }
 
 void DesktopFileStore::hold(const std::string& path, Known& file,
-                            std::optional<DesktopEntry> entry) {
+                            std::optional<DesktopEntry>&& entry) {
     if (!entry) {
         return;
     }
@@ -267,7 +272,7 @@ void DesktopFileStore::hold(const std::string& path, Known& file,
     }
     heldBytesLeft_ -= size;
     file.heldBytes = size;
-    file.entry = entryToHold(std::move(entry));
+    file.entry = entryToHold(entry);
 }
 
 void DesktopFileStore::release(Known& file) {

@@ -180,6 +180,12 @@ class ServiceFinder {
         return false;
     }
 
+    // Room for `count` services, as many as the candidates.
+    void expect(std::size_t count) {
+        services_.reserve(count);
+        paths_.reserve(count);
+    }
+
     [[nodiscard]] const std::vector<KdeService>& services() const { return services_; }
     // The services found, given up: only their files' paths stay.
     std::vector<KdeService> takeServices() { return std::move(services_); }
@@ -594,6 +600,7 @@ std::vector<std::string> kdeApplicationsForType(std::string_view type,
     const std::vector<std::string_view> takenAway =
         scheme ? std::vector<std::string_view>() : takenAwayForGood(candidates, lists);
     ServiceFinder finder(dirs, store, environment, wanted, record ? &record->rejected : nullptr);
+    finder.expect(candidates.size());
     for (const Candidate& candidate : candidates) {
         if (!std::binary_search(takenAway.begin(), takenAway.end(), candidate.id)) {
             (void)finder.byId(candidate.id);

@@ -209,10 +209,15 @@ std::optional<std::string_view> DesktopEntryLines::mimeTypeLine() const {
 }
 
 DesktopEntry decodeDesktopEntry(const DesktopEntryLines& lines) {
+    DesktopEntry entry;
+    decodeDesktopEntry(lines, entry);
+    return entry;
+}
+
+void decodeDesktopEntry(const DesktopEntryLines& lines, DesktopEntry& entry) {
     auto decoded = [&lines](Key key) {
         return lines.values[key] ? decodeString(*lines.values[key]) : std::nullopt;
     };
-    DesktopEntry entry;
     entry.startsWithDesktopEntry = lines.startsWithDesktopEntry;
     entry.isApplication = decoded(typeKey) == "Application";
     entry.tryExec = decoded(tryExecKey);
@@ -233,17 +238,17 @@ DesktopEntry decodeDesktopEntry(const DesktopEntryLines& lines) {
             return lines.values[key] ? std::optional<std::string>(*lines.values[key])
                                      : std::nullopt;
         };
-        entry.kde = KdeEntryKeys{.type = raw(typeKey),
-                                 .hidden = raw(hiddenKey),
-                                 .mimeType = raw(mimeTypeKey),
-                                 .initialPreference = raw(initialPreferenceKey),
-                                 .allowDefault = raw(allowDefaultKey),
-                                 .onlyShowIn = raw(onlyShowInKey),
-                                 .notShowIn = raw(notShowInKey),
-                                 .serviceTypes = raw(serviceTypesKey),
-                                 .kdeServiceTypes = raw(kdeServiceTypesKey)};
+        KdeEntryKeys& kde = entry.kde;
+        kde.type = raw(typeKey);
+        kde.hidden = raw(hiddenKey);
+        kde.mimeType = raw(mimeTypeKey);
+        kde.initialPreference = raw(initialPreferenceKey);
+        kde.allowDefault = raw(allowDefaultKey);
+        kde.onlyShowIn = raw(onlyShowInKey);
+        kde.notShowIn = raw(notShowInKey);
+        kde.serviceTypes = raw(serviceTypesKey);
+        kde.kdeServiceTypes = raw(kdeServiceTypesKey);
     }
-    return entry;
 }
 
 std::optional<DesktopEntry> readDesktopEntry(std::string_view text, const LocaleRanks& locales) {
@@ -251,7 +256,9 @@ std::optional<DesktopEntry> readDesktopEntry(std::string_view text, const Locale
     if (!lines) {
         return std::nullopt;
     }
-    return decodeDesktopEntry(*lines);
+    std::optional<DesktopEntry> entry(std::in_place);
+    decodeDesktopEntry(*lines, *entry);
+    return entry;
 }
 
 } // namespace orvane::xdg

@@ -97,6 +97,8 @@ enum class EntryKeys { All, Claims };
 std::optional<DesktopEntryLines> scanDesktopEntry(std::string_view text, const LocaleRanks& locales,
                                                   EntryKeys keys = EntryKeys::All);
 DesktopEntry decodeDesktopEntry(const DesktopEntryLines& lines);
+// The same, into `entry`, a new one where it is to stay.
+void decodeDesktopEntry(const DesktopEntryLines& lines, DesktopEntry& entry);
 
 // Both in one: nothing where the file does not parse.
 std::optional<DesktopEntry> readDesktopEntry(std::string_view text, const LocaleRanks& locales);

@@ -169,28 +169,34 @@ std::optional<int> qtInteger(std::string_view text) {
 
 namespace {
 
-// The Type as KDE's configuration reads it; nearly every line holds no escape, and is its own
-// value.
-std::string typeOf(const KdeEntryKeys& keys) {
+// What the Type is, as KDE's configuration reads it: none counts as an application. Nearly
+// every line holds no escape, and is its own value.
+enum class TypeKind { Application, Service, Other };
+
+TypeKind typeKind(const KdeEntryKeys& keys) {
     if (!keys.type) {
-        return {};
+        return TypeKind::Application;
     }
-    if (keys.type->find('\\') == std::string::npos) {
-        return std::string(trimmed(*keys.type));
+    std::string decoded;
+    std::string_view type = trimmed(*keys.type);
+    if (keys.type->find('\\') != std::string::npos) {
+        decoded = configValue(*keys.type);
+        type = decoded;
     }
-    return configValue(*keys.type);
+    if (type.empty() || type == "Application") {
+        return TypeKind::Application;
+    }
+    return type == "Service" ? TypeKind::Service : TypeKind::Other;
 }
 
 } // namespace
 
 bool isServiceType(const KdeEntryKeys& keys) {
-    const std::string type = typeOf(keys);
-    return type.empty() || type == "Application" || type == "Service";
+    return typeKind(keys) != TypeKind::Other;
 }
 
 bool isApplicationType(const KdeEntryKeys& keys) {
-    const std::string type = typeOf(keys);
-    return type.empty() || type == "Application";
+    return typeKind(keys) == TypeKind::Application;
 }
 
 namespace {
