@@ -18,12 +18,13 @@ std::optional<DesktopEntry> readDesktopFile(const std::string& path, const Local
 
 NamedEntry readDesktopFileAt(const std::string& path, const LocaleRanks& locales) {
     const NamedFile file = readNamedFile(path, maxDesktopFileSize);
-    NamedEntry named{.entry = std::nullopt, .missing = file.missing, .tooLarge = file.tooLarge};
-    // Decoded where it is returned: an entry holds many strings, each moved at every copy.
+    NamedEntry named{.entry = nullptr, .missing = file.missing, .tooLarge = file.tooLarge};
+    // Decoded where it is to stay: an entry holds many strings, each moved at every move of it.
     if (file.text) {
         if (const std::optional<DesktopEntryLines> lines =
                 scanDesktopEntry(file.text->view(), locales)) {
-            decodeDesktopEntry(*lines, named.entry.emplace());
+            named.entry = std::make_unique<DesktopEntry>();
+            decodeDesktopEntry(*lines, *named.entry);
         }
     }
     return named;
@@ -38,7 +39,7 @@ std::string longLineText(const std::string& path, const LongLine& line) {
 
 namespace {
 
-std::unique_ptr<DesktopEntry> entryToHold(std::optional<DesktopEntry>& entry) {
+std::unique_ptr<DesktopEntry> entryToHold(std::optional<DesktopEntry> entry) {
     return entry ? std::make_unique<DesktopEntry>(std::move(*entry)) : nullptr;
 }
 
@@ -123,7 +124,7 @@ const DesktopEntry* DesktopFileStore::entry(const std::string& path) {
     Known& file = known(path);
     if (file.dropped && takeRead()) {
         file.dropped = false;
-        hold(path, file, readDesktopFile(path, locales_));
+        hold(path, file, entryToHold(readDesktopFile(path, locales_)));
     }
     return file.entry ? &*file.entry : nullptr;
 }
@@ -251,12 +252,11 @@ void DesktopFileStore::remember(const std::string& path, DesktopEntry entry) {
     Known& file = found->second;
     file.exists = true;
     release(file);
-    std::optional<DesktopEntry> held(std::move(entry));
-    hold(path, file, std::move(held));
+    hold(path, file, std::make_unique<DesktopEntry>(std::move(entry)));
 }
 
 void DesktopFileStore::hold(const std::string& path, Known& file,
-                            std::optional<DesktopEntry>&& entry) {
+                            std::unique_ptr<DesktopEntry> entry) {
     if (!entry) {
         return;
     }
@@ -272,7 +272,7 @@ void DesktopFileStore::hold(const std::string& path, Known& file,
     }
     heldBytesLeft_ -= size;
     file.heldBytes = size;
-    file.entry = entryToHold(entry);
+    file.entry = std::move(entry);
 }
 
 void DesktopFileStore::release(Known& file) {

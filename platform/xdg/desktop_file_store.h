@@ -66,7 +66,7 @@ class DesktopFileStore {
     Known& known(const std::string& path);
     // Keeps `entry` for the file at `path` where the store has room for it; otherwise the file
     // stands unread, and the account says why.
-    void hold(const std::string& path, Known& file, std::optional<DesktopEntry>&& entry);
+    void hold(const std::string& path, Known& file, std::unique_ptr<DesktopEntry> entry);
     void release(Known& file);
     bool programFound(std::string_view program, std::optional<std::string_view> workingDirectory);
     // The same, for a check only the account makes: looked for, never remembered.
@@ -103,7 +103,7 @@ std::string longLineText(const std::string& path, const LongLine& line);
 std::optional<DesktopEntry> readDesktopFile(const std::string& path, const LocaleRanks& locales);
 // The same, and whether nothing at all stands at the path, as readNamedFile tells it.
 struct NamedEntry {
-    std::optional<DesktopEntry> entry;
+    std::unique_ptr<DesktopEntry> entry;
     bool missing = false;
     bool tooLarge = false;
 };
