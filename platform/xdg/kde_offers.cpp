@@ -68,15 +68,15 @@ struct TypeTable {
     }
 };
 
-TypeTable typeTable(const std::vector<std::string>& closure, const KdeTypeGraph& graph,
-                    std::size_t services) {
+TypeTable typeTable(const KdeTypes& kinds, const KdeTypeGraph& graph, std::size_t services) {
+    const std::vector<std::string>& closure = kinds.closure;
     TypeTable table;
     table.types = closure;
     table.closureSize = closure.size();
     for (std::size_t i = 0; i < closure.size(); ++i) {
         table.names.try_emplace(closure[i], i);
     }
-    const std::vector<std::vector<std::string>> aliases = graph.aliases(closure);
+    const std::vector<std::vector<std::string>>& aliases = kinds.aliases;
     for (std::size_t i = 0; i < aliases.size() && i < closure.size(); ++i) {
         for (const std::string& alias : aliases[i]) {
             table.names.try_emplace(alias, i);
@@ -347,7 +347,14 @@ std::vector<std::string> kdeTypeClosure(std::string_view type, const KdeTypeGrap
 
 std::vector<KdeOffer> rankOffers(std::string_view type, const KdeRegistry& registry,
                                  const KdeTypeGraph& graph, KServiceGeneration generation) {
-    TypeTable table = typeTable(kdeTypeClosure(type, graph), graph, registry.services.size());
+    KdeTypes types{.closure = kdeTypeClosure(type, graph), .aliases = {}};
+    types.aliases = graph.aliases(types.closure);
+    return rankOffers(types, registry, graph, generation);
+}
+
+std::vector<KdeOffer> rankOffers(const KdeTypes& types, const KdeRegistry& registry,
+                                 const KdeTypeGraph& graph, KServiceGeneration generation) {
+    TypeTable table = typeTable(types, graph, registry.services.size());
     addDesktopFileOffers(table, registry, generation);
     applyLists(table, registry, generation);
     inheritOffers(table, generation, registry.describe);

@@ -14,7 +14,8 @@ namespace orvane::xdg {
 
 // An application as KDE's service registry keeps it: what its winning desktop file says.
 struct KdeService {
-    std::string id;
+    // A view of the ID as the registry keeps it, which outlives the service.
+    std::string_view id;
     // Every type the file names, as written, with its preference (serviceTypeClaims).
     std::vector<ServiceTypeClaim> claims;
     // Shown in the session's desktops: one that is not offers nothing of its own, though a
@@ -76,10 +77,20 @@ struct KdeRegistry {
     std::function<std::optional<std::size_t>(std::string_view id)> serviceOf;
 };
 
+// The types a ranking visits, found once by the query: the closure of the type asked about
+// (kdeTypeClosure, the type first), and every alias of each of them.
+struct KdeTypes {
+    std::vector<std::string> closure;
+    std::vector<std::vector<std::string>> aliases;
+};
+
 // The offers for `type` (canonical), best first, as KDE's service registry ranks them: each
 // service's own offers in order of desktop-file ID, then what the lists add and remove, then
 // the parents' lists, stably sorted by level, AllowDefault (Plasma 5) and preference.
 std::vector<KdeOffer> rankOffers(std::string_view type, const KdeRegistry& registry,
+                                 const KdeTypeGraph& graph, KServiceGeneration generation);
+// The same, of the types found already.
+std::vector<KdeOffer> rankOffers(const KdeTypes& types, const KdeRegistry& registry,
                                  const KdeTypeGraph& graph, KServiceGeneration generation);
 
 // The type, then its ancestors breadth first, each once, as the ranking visits them.

@@ -72,10 +72,13 @@ class ServiceFinder {
         if (const auto known = byId_.find(id); known != byId_.end()) {
             return known->second;
         }
-        std::optional<std::size_t> found = resolve(id);
-        byId_.emplace(std::piecewise_construct, std::forward_as_tuple(id),
-                      std::forward_as_tuple(found));
-        return found;
+        // The service keeps a view of the map's copy of its ID.
+        const auto at = byId_
+                            .emplace(std::piecewise_construct, std::forward_as_tuple(id),
+                                     std::forward_as_tuple(std::nullopt))
+                            .first;
+        at->second = resolve(at->first);
+        return at->second;
     }
 
     // The service a list's ID names: the ID, else the path of a winning file, else the name of
@@ -320,7 +323,7 @@ class ServiceFinder {
                     return claim.type == "Application";
                 });
             services_.push_back(KdeService{
-                .id = std::string(id),
+                .id = id,
                 .claims = std::move(claims),
                 .shown = shownInDesktops(keys, environment_.sessionDesktops),
                 .allowDefault = allowsDefault(keys),
@@ -563,12 +566,14 @@ std::vector<std::string> kdeApplicationsForType(std::string_view type,
         return {};
     }
     // 1. The type and its ancestors, with the fallback parents.
-    const std::vector<std::string> closure = kdeTypeClosure(canonicalType, graph);
+    KdeTypes types{.closure = kdeTypeClosure(canonicalType, graph), .aliases = {}};
+    const std::vector<std::string>& closure = types.closure;
     if (record) {
         record->closure = closure;
     }
     // Every name of the types as files may write them.
-    const std::vector<std::vector<std::string>> aliases = database.aliasesOf(closure);
+    types.aliases = database.aliasesOf(closure);
+    const std::vector<std::vector<std::string>>& aliases = types.aliases;
     platform::NameSet wanted(closure.begin(), closure.end());
     for (const std::vector<std::string>& names : aliases) {
         wanted.insert(names.begin(), names.end());
@@ -650,11 +655,7 @@ std::vector<std::string> kdeApplicationsForType(std::string_view type,
             return found == named.end() ? std::nullopt : found->second;
         },
     };
-    // The aliases of the types searched are known already.
-    graph.aliases = [&](const std::vector<std::string>& types) {
-        return types == closure ? aliases : database.aliasesOf(types);
-    };
-    const std::vector<KdeOffer> offers = rankOffers(canonicalType, registry, graph, generation);
+    const std::vector<KdeOffer> offers = rankOffers(types, registry, graph, generation);
     std::vector<std::string> listing;
     ListingRoom room(store);
     for (const KdeOffer& offer : offers) {
@@ -669,7 +670,8 @@ std::vector<std::string> kdeApplicationsForType(std::string_view type,
             break;
         }
         if (record) {
-            record->listed.push_back(KdeListed{registry.services[offer.service].id, path, offer});
+            record->listed.push_back(
+                KdeListed{std::string(registry.services[offer.service].id), path, offer});
         }
         listing.push_back(path);
     }

@@ -91,7 +91,8 @@ std::ostream& operator<<(std::ostream& out, const RankCase& c) {
 Ids ranked(const RankCase& c, KServiceGeneration generation) {
     KdeRegistry registry;
     for (const Service& service : c.services) {
-        registry.services.push_back(KdeService{.id = service.name + ".desktop",
+        static std::set<std::string, std::less<>> ids;
+        registry.services.push_back(KdeService{.id = *ids.insert(service.name + ".desktop").first,
                                                .claims = service.claims,
                                                .shown = service.shown,
                                                .allowDefault = service.allowDefault,
@@ -124,8 +125,8 @@ Ids ranked(const RankCase& c, KServiceGeneration generation) {
     };
     Ids names;
     for (const KdeOffer& offer : rankOffers(c.type, registry, graph, generation)) {
-        const std::string& id = registry.services[offer.service].id;
-        names.push_back(id.substr(0, id.size() - std::string(".desktop").size()));
+        const std::string_view id = registry.services[offer.service].id;
+        names.emplace_back(id.substr(0, id.size() - std::string_view(".desktop").size()));
     }
     return names;
 }
