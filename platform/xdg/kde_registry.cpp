@@ -62,7 +62,7 @@ class ServiceFinder {
                   const Environment& environment, const platform::NameSet& wanted,
                   std::vector<KdeRejected>* rejected)
         : dirs_(dirs), store_(store), environment_(environment), wanted_(wanted),
-          rejected_(rejected), lengths_(lengthsOf(wanted)),
+          rejected_(rejected), shapes_(shapesOf(wanted)),
           generation_(generationOf(environment.rules.rules)),
           exists_([&store](const std::string& path) { return store.exists(path); }) {}
 
@@ -304,20 +304,22 @@ class ServiceFinder {
             }
             // Only the names of the types searched count, and "Application", which every
             // service listed must name under Plasma 5.
-            std::vector<ServiceTypeClaim> claims = serviceTypeClaims(
-                keys, generation_,
-                [this](std::string_view type) -> std::optional<std::string_view> {
-                    if (type.size() >= lengths_.size() || !lengths_.test(type.size())) {
-                        return std::nullopt;
-                    }
-                    if (type == "Application") {
-                        return "Application";
-                    }
-                    // The claim names the set's copy, which outlives the query's services.
-                    const auto found = wanted_.find(type);
-                    return found == wanted_.end() ? std::nullopt
-                                                  : std::optional<std::string_view>(*found);
-                });
+            std::vector<ServiceTypeClaim> claims =
+                serviceTypeClaims(keys, generation_,
+                                  [this](std::string_view type) -> std::optional<std::string_view> {
+                                      if (type.empty() || !shapes_.test(shapeOf(type))) {
+                                          return std::nullopt;
+                                      }
+                                      if (type == "Application") {
+                                          return "Application";
+                                      }
+                                      // The claim names the set's copy, which outlives the query's
+                                      // services.
+                                      const auto found = wanted_.find(type);
+                                      return found == wanted_.end()
+                                                 ? std::nullopt
+                                                 : std::optional<std::string_view>(*found);
+                                  });
             const bool application =
                 std::any_of(claims.begin(), claims.end(), [](const ServiceTypeClaim& claim) {
                     return claim.type == "Application";
@@ -340,19 +342,24 @@ class ServiceFinder {
     const Environment& environment_;
     const platform::NameSet& wanted_;
     std::vector<KdeRejected>* rejected_;
-    // The lengths of the names wanted and of "Application": most of the types a long MimeType
-    // line names are ruled out by their length before they are hashed.
-    static constexpr std::size_t longestLength = 256;
-    std::bitset<longestLength> lengths_;
-    static std::bitset<longestLength> lengthsOf(const platform::NameSet& names) {
-        std::bitset<longestLength> lengths;
-        lengths.set(std::string_view("Application").size());
+    // The length and last byte of each name wanted and of "Application": nearly every type a
+    // long MimeType line names is ruled out by them before it is hashed, where many share a
+    // length alone with a name wanted.
+    static constexpr std::size_t shapeBits = 64;
+    static std::size_t shapeOf(std::string_view name) {
+        return (name.size() % shapeBits) * shapeBits +
+               static_cast<unsigned char>(name.back()) % shapeBits;
+    }
+    std::bitset<shapeBits * shapeBits> shapes_;
+    static std::bitset<shapeBits * shapeBits> shapesOf(const platform::NameSet& names) {
+        std::bitset<shapeBits * shapeBits> shapes;
+        shapes.set(shapeOf("Application"));
         for (const std::string& name : names) {
-            if (name.size() < longestLength) {
-                lengths.set(name.size());
+            if (!name.empty()) {
+                shapes.set(shapeOf(name));
             }
         }
-        return lengths;
+        return shapes;
     }
     KServiceGeneration generation_;
     ExistsAt exists_;
