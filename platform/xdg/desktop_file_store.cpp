@@ -256,7 +256,7 @@ void DesktopFileStore::remember(const std::string& path, DesktopEntry entry) {
 }
 
 void DesktopFileStore::hold(const std::string& path, Known& file,
-                            std::unique_ptr<DesktopEntry> entry) {
+                            std::unique_ptr<DesktopEntry>&& entry) {
     if (!entry) {
         return;
     }

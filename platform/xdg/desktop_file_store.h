@@ -66,7 +66,7 @@ class DesktopFileStore {
     Known& known(const std::string& path);
     // Keeps `entry` for the file at `path` where the store has room for it; otherwise the file
     // stands unread, and the account says why.
-    void hold(const std::string& path, Known& file, std::unique_ptr<DesktopEntry> entry);
+    void hold(const std::string& path, Known& file, std::unique_ptr<DesktopEntry>&& entry);
     void release(Known& file);
     bool programFound(std::string_view program, std::optional<std::string_view> workingDirectory);
     // The same, for a check only the account makes: looked for, never remembered.
