@@ -54,6 +54,19 @@ bool belowHiddenOrLinkedName(const std::string& folder, const std::string& path)
     return false;
 }
 
+// The name of the desktop file a list's ID stands for, as KDE's registry reads one: what
+// follows its last '/', less ".desktop" or ".kdelnk".
+std::string_view entryNameOf(std::string_view written) {
+    std::string_view name = written.substr(written.rfind('/') + 1);
+    for (const std::string_view suffix : {".desktop", ".kdelnk"}) {
+        if (name.ends_with(suffix)) {
+            name.remove_suffix(suffix.size());
+            break;
+        }
+    }
+    return name;
+}
+
 // The services of the query, found by ID as KDE's registry finds them.
 class ServiceFinder {
   public:
@@ -84,103 +97,24 @@ class ServiceFinder {
     // The service a list's ID names: the ID, else the path of a winning file, else the name of
     // a desktop file without ".desktop", flat or in a subfolder.
     std::optional<std::size_t> named(std::string_view written) {
-        if (std::optional<std::size_t> service = byId(written)) {
-            return service;
-        }
-        if (written.starts_with('/')) {
-            // The path of a file that does not stand for its ID (a shadowed copy) names nothing.
-            for (const RegistryDir& dir : dirs_) {
-                if (!dir.holdsApplications || !written.starts_with(dir.path + "/")) {
-                    continue;
-                }
-                std::string id(written.substr(dir.path.size() + 1));
-                std::replace(id.begin(), id.end(), '/', '-');
-                if (const std::optional<std::size_t> service = byId(id);
-                    service && paths_[*service] == written) {
-                    return service;
-                }
-            }
-            return std::nullopt;
-        }
-        std::string_view name = written.substr(written.rfind('/') + 1);
-        for (const std::string_view suffix : {".desktop", ".kdelnk"}) {
-            if (name.ends_with(suffix)) {
-                name.remove_suffix(suffix.size());
-                break;
-            }
-        }
-        if (name.empty()) {
-            return std::nullopt;
-        }
-        const std::string flat = std::string(name) + ".desktop";
-        if (flat != written) {
-            if (std::optional<std::size_t> service = byId(flat)) {
-                return service;
-            }
-        }
-        // A file in a subfolder: among the services found already, else, for a name written
-        // without ".desktop", as lists of other desktops write them, in the folders' listings.
-        // Listing the folders for every ID a list names that is installed nowhere would cost
-        // more than the rest of the query.
-        const std::string suffix = "-" + flat;
-        for (std::size_t i = 0; i < services_.size(); ++i) {
-            if (services_[i].id.ends_with(suffix) && paths_[i].ends_with("/" + flat)) {
-                return i;
-            }
-        }
-        return name.size() == written.size() ? bySubfolderName(name) : std::nullopt;
+        return nameIn(
+            written, [this](std::string_view id) { return byId(id); }, Listings::Walked);
     }
 
     // Whether `named(written)` may give a service found already. Where it may not, it gives one
     // no earlier look-up found, or none: a service that neither a folder's index nor a list's
     // addition or default offers, whose removal takes nothing away.
-    [[nodiscard]] bool mayNameFound(std::string_view written) const {
-        const auto found = [this](std::string_view id) {
+    [[nodiscard]] bool mayNameFound(std::string_view written) {
+        const std::string_view name = entryNameOf(written);
+        // A name written without ".desktop" may be found in a subfolder's listing.
+        if (!written.starts_with('/') && !name.empty() && name.size() == written.size()) {
+            return true;
+        }
+        const auto foundAlready = [this](std::string_view id) -> std::optional<std::size_t> {
             const auto known = byId_.find(id);
             return known != byId_.end() ? known->second : std::nullopt;
         };
-        if (const auto known = byId_.find(written); known != byId_.end() && known->second) {
-            return true;
-        }
-        if (written.starts_with('/')) {
-            for (const RegistryDir& dir : dirs_) {
-                if (!dir.holdsApplications || !written.starts_with(dir.path + "/")) {
-                    continue;
-                }
-                std::string id(written.substr(dir.path.size() + 1));
-                std::replace(id.begin(), id.end(), '/', '-');
-                if (const std::optional<std::size_t> service = found(id);
-                    service && paths_[*service] == written) {
-                    return true;
-                }
-            }
-            return false;
-        }
-        std::string_view name = written.substr(written.rfind('/') + 1);
-        for (const std::string_view suffix : {".desktop", ".kdelnk"}) {
-            if (name.ends_with(suffix)) {
-                name.remove_suffix(suffix.size());
-                break;
-            }
-        }
-        if (name.empty()) {
-            return false;
-        }
-        // A name written without ".desktop" may be found in a subfolder's listing.
-        if (name.size() == written.size()) {
-            return true;
-        }
-        const std::string flat = std::string(name) + ".desktop";
-        if (flat != written && found(flat)) {
-            return true;
-        }
-        const std::string suffix = "-" + flat;
-        for (std::size_t i = 0; i < services_.size(); ++i) {
-            if (services_[i].id.ends_with(suffix) && paths_[i].ends_with("/" + flat)) {
-                return true;
-            }
-        }
-        return false;
+        return nameIn(written, foundAlready, Listings::NotWalked).has_value();
     }
 
     // Room for `count` services, as many as the candidates.
@@ -197,6 +131,55 @@ class ServiceFinder {
     }
 
   private:
+    // Whether a name is looked for in the folders' listings where nothing else finds it.
+    enum class Listings { Walked, NotWalked };
+
+    // named(), each ID looked up by `find`: byId, or the look-ups made so far.
+    template <typename Find>
+    std::optional<std::size_t> nameIn(std::string_view written, const Find& find,
+                                      Listings listings) {
+        if (std::optional<std::size_t> service = find(written)) {
+            return service;
+        }
+        if (written.starts_with('/')) {
+            // The path of a file that does not stand for its ID (a shadowed copy) names nothing.
+            for (const RegistryDir& dir : dirs_) {
+                if (!dir.holdsApplications || !written.starts_with(dir.path + "/")) {
+                    continue;
+                }
+                std::string id(written.substr(dir.path.size() + 1));
+                std::replace(id.begin(), id.end(), '/', '-');
+                if (const std::optional<std::size_t> service = find(id);
+                    service && paths_[*service] == written) {
+                    return service;
+                }
+            }
+            return std::nullopt;
+        }
+        const std::string_view name = entryNameOf(written);
+        if (name.empty()) {
+            return std::nullopt;
+        }
+        const std::string flat = std::string(name) + ".desktop";
+        if (flat != written) {
+            if (std::optional<std::size_t> service = find(flat)) {
+                return service;
+            }
+        }
+        // A file in a subfolder: among the services found already, else, for a name written
+        // without ".desktop", as lists of other desktops write them, in the folders' listings.
+        // Listing the folders for every ID a list names that is installed nowhere would cost
+        // more than the rest of the query.
+        const std::string suffix = "-" + flat;
+        for (std::size_t i = 0; i < services_.size(); ++i) {
+            if (services_[i].id.ends_with(suffix) && paths_[i].ends_with("/" + flat)) {
+                return i;
+            }
+        }
+        return listings == Listings::Walked && name.size() == written.size() ? bySubfolderName(name)
+                                                                             : std::nullopt;
+    }
+
     // The first ID, in byte order, of a desktop file named `name`.desktop in a subfolder of an
     // applications folder: each folder is listed for it once, within the walks' budget.
     std::optional<std::size_t> bySubfolderName(std::string_view name) {
@@ -437,13 +420,7 @@ struct Candidate {
 // Whether a list's ID, as ServiceFinder::named reads it, may name the desktop file of ID `id`:
 // the same name, flat or at the end of a subfolder's ID.
 bool mayName(std::string_view written, std::string_view id) {
-    std::string_view name = written.substr(written.rfind('/') + 1);
-    for (const std::string_view suffix : {".desktop", ".kdelnk"}) {
-        if (name.ends_with(suffix)) {
-            name.remove_suffix(suffix.size());
-            break;
-        }
-    }
+    const std::string_view name = entryNameOf(written);
     if (written == id || !id.ends_with(".desktop")) {
         return true;
     }
