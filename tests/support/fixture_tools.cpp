@@ -62,7 +62,14 @@ void compileMimeDatabase(const std::string& dataDir, std::string_view packageXml
 
 void updateDesktopDatabase(const std::string& applicationsDir) {
     runTool(desktopTool, applicationsDir);
-    keepFileAsFuzzSeed(applicationsDir + "/mimeinfo.cache");
+    // The rename that puts the cache in place stamps the cache and then the folder, each with
+    // the kernel's coarse clock, which can tick between the two under load (another CPU's
+    // fine-grained stamp moves it on): the folder then looks newer than its cache, which the
+    // tool rightly takes as stale. Setting the cache's mode again stamps its change time now,
+    // after the folder's, so that a test's fresh cache is fresh whatever the load.
+    const std::string cache = applicationsDir + "/mimeinfo.cache";
+    std::filesystem::permissions(cache, std::filesystem::status(cache).permissions());
+    keepFileAsFuzzSeed(cache);
 }
 
 std::string mimePackage(std::string_view mimeTypeElements) {

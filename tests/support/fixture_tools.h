@@ -15,7 +15,8 @@ bool fixtureToolsInstalled();
 // Writes `packageXml` as <dataDir>/mime/packages/orvane-test.xml and compiles <dataDir>/mime.
 void compileMimeDatabase(const std::string& dataDir, std::string_view packageXml);
 
-// Writes <applicationsDir>/mimeinfo.cache from its desktop files.
+// Writes <applicationsDir>/mimeinfo.cache from its desktop files, its change time after the
+// folder's.
 void updateDesktopDatabase(const std::string& applicationsDir);
 
 // A MIME package (shared-mime-info XML) holding the given <mime-type> elements.

@@ -86,12 +86,6 @@ void XdgTree::indexApplications() const {
         const std::string applications = dataDir + "/applications";
         if (std::filesystem::is_directory(applications)) {
             updateDesktopDatabase(applications);
-            // The rename that puts the cache in place stamps the cache and then the folder,
-            // each with the kernel's coarse clock, which can tick between the two under load:
-            // the folder then looks newer than its cache, and the cache stale. Setting the
-            // cache's mode again stamps its change time now, after the folder's.
-            const std::string cache = applications + "/mimeinfo.cache";
-            std::filesystem::permissions(cache, std::filesystem::status(cache).permissions());
         }
     }
 }
