@@ -68,15 +68,15 @@ struct TypeTable {
     }
 };
 
-TypeTable typeTable(const KdeTypes& kinds, const KdeTypeGraph& graph, std::size_t services) {
-    const std::vector<std::string>& closure = kinds.closure;
+TypeTable typeTable(const KdeTypes& types, const KdeTypeGraph& graph, std::size_t services) {
+    const std::vector<std::string>& closure = types.closure;
     TypeTable table;
     table.types = closure;
     table.closureSize = closure.size();
     for (std::size_t i = 0; i < closure.size(); ++i) {
         table.names.try_emplace(closure[i], i);
     }
-    const std::vector<std::vector<std::string>>& aliases = kinds.aliases;
+    const std::vector<std::vector<std::string>>& aliases = types.aliases;
     for (std::size_t i = 0; i < aliases.size() && i < closure.size(); ++i) {
         for (const std::string& alias : aliases[i]) {
             table.names.try_emplace(alias, i);
@@ -98,9 +98,6 @@ TypeTable typeTable(const KdeTypes& kinds, const KdeTypeGraph& graph, std::size_
         std::vector<std::size_t> seen{i};
         table.ancestors[i][i] = true;
         for (std::size_t k = 0; k < seen.size(); ++k) {
-            if (seen[k] >= closure.size()) {
-                continue;
-            }
             for (const std::size_t parent : table.parents[seen[k]]) {
                 if (parent < closure.size() && !table.ancestors[i][parent]) {
                     table.ancestors[i][parent] = true;

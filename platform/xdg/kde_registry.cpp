@@ -355,9 +355,6 @@ class ServiceFinder {
     std::pmr::vector<std::pmr::string> paths_{store_.arena()};
 };
 
-// A mimeinfo.cache or list of this size or more is mapped rather than read.
-constexpr std::size_t mapListsFrom = std::size_t{32} * 1024;
-
 // The mimeapps.list files KDE's registry reads, lowest priority first: in each config
 // folder, then each data folder's applications/, the session's desktop-specific lists, then
 // mimeapps.list; each file once (under Plasma 6, once by the file it resolves to).
@@ -381,7 +378,7 @@ std::vector<KdeListFile> readLists(const Environment& environment, const platfor
             std::string path = folder;
             path += '/';
             path += name;
-            std::optional<FileText> text = readOrMapFile(path, maxListSize, mapListsFrom);
+            std::optional<FileText> text = readListFile(path);
             if (!text) {
                 continue;
             }

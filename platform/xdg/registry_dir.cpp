@@ -135,16 +135,6 @@ void keepOrigins(RegistryDir& dir, const MimeAppsList& list, std::string_view te
     return true;
 }
 
-// A mimeinfo.cache of many applications runs to megabytes, all of it scanned: mapped, it
-// costs a few faults and no copy. A list smaller than this reads for less than a mapping costs.
-constexpr std::size_t mapListsFrom = std::size_t{32} * 1024;
-
-// The text of a list or cache; `tooLarge` tells where it was not read for its size.
-std::optional<FileText> readListFile(const std::string& path, bool& tooLarge,
-                                     const ReadCheck& check = {}) {
-    return readOrMapFile(path, maxListSize, mapListsFrom, check, &tooLarge);
-}
-
 // The record of a list's fate, where the directory keeps one.
 ListRecord* recordList(RegistryDir& dir, std::string path) {
     if (!dir.record) {
@@ -164,7 +154,7 @@ void readList(RegistryDir& dir, std::string_view name, ListKind kind, const Read
     // g_build_filename would.
     const std::string path = dir.path + "/" + std::string(name);
     bool tooLarge = false;
-    const std::optional<FileText> text = readListFile(path, tooLarge);
+    const std::optional<FileText> text = readListFile(path, &tooLarge);
     ListRecord* record = recordList(dir, path);
     // A list that does not parse counts as absent, as GIO counts a list GKeyFile cannot load.
     const bool parsed = text && applyList(dir, text->view(), path, kind, reading, record);
@@ -255,7 +245,7 @@ RegistryDir readDir(std::string path, DirHolds holds, const Reading& reading) {
             verdict = cacheIsFresh(dir, folder, cacheFile, reading.walks);
             return verdict != CacheVerdict::Stale;
         };
-        cache = readListFile(cachePath, cacheTooLarge, fresh);
+        cache = readListFile(cachePath, &cacheTooLarge, fresh);
     }
     const bool lists = reading.lists == DirLists::Read;
     if (lists) {
@@ -291,7 +281,16 @@ RegistryDir readDir(std::string path, DirHolds holds, const Reading& reading) {
     return dir;
 }
 
+// A mimeinfo.cache of many applications runs to megabytes, all of it scanned: mapped, it
+// costs a few faults and no copy. A list smaller than this reads for less than a mapping costs.
+constexpr std::size_t mapListsFrom = std::size_t{32} * 1024;
+
 } // namespace
+
+std::optional<FileText> readListFile(const std::string& path, bool* tooLarge,
+                                     const ReadCheck& check) {
+    return readOrMapFile(path, maxListSize, mapListsFrom, check, tooLarge);
+}
 
 void IdList::merge(std::vector<std::string> items, const IdList& blocked) {
     const bool first = !given_;

@@ -4,6 +4,7 @@
 #include "platform/xdg/applications_folder.h"
 #include "platform/xdg/desktop_file_store.h"
 #include "platform/xdg/environment.h"
+#include "platform/xdg/files/read_file.h"
 #include "platform/xdg/id_origins.h"
 #include "platform/xdg/mime/mime_database.h"
 #include "platform/xdg/query_arena.h"
@@ -104,6 +105,12 @@ struct RegistryDir {
     IdOrigins origins;
     std::optional<DirRecord> record;
 };
+
+// The text of a mimeapps.list or mimeinfo.cache, as the registry reads them: at most
+// maxListSize bytes, mapped where large; `tooLarge`, where given, tells where it was not read
+// for its size.
+std::optional<FileText> readListFile(const std::string& path, bool* tooLarge = nullptr,
+                                     const ReadCheck& check = {});
 
 // Whether the directories' mimeapps.list files are read with their caches, or only the caches
 // and desktop files: KDE's rules read the lists by rules of their own.
