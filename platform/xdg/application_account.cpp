@@ -264,8 +264,8 @@ void addOwnLookups(Reasons& reasons, const ApplicationRecord& record,
         if (left == 0) {
             reasons.add(id, "its file is not looked for: the account looks up at most " +
                                 std::to_string(maxIdsLookedUpForTheAccount) +
-                                " IDs that the "
-                                "query did not (maxIdsLookedUpForTheAccount)");
+                                " IDs that the query did not (" +
+                                std::string(ORVANE_LIMIT_NAME(maxIdsLookedUpForTheAccount)) + ")");
             continue;
         }
         --left;
@@ -336,7 +336,8 @@ void explainApplications(const ApplicationRecord& record, const std::vector<Regi
             reasons.add(at.id, whyUnresolved(dirs, known, store, at.id));
             break;
         case Outcome::NoRoom:
-            reasons.add(at.id, "the listing is full (maxListingBytes)");
+            reasons.add(at.id, "the listing is full (" +
+                                   std::string(ORVANE_LIMIT_NAME(maxListingBytes)) + ")");
             break;
         }
     }

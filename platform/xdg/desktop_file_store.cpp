@@ -83,14 +83,15 @@ DesktopFileStore::Known& DesktopFileStore::known(const std::string& path) {
         file.exists = ::lstat(path.c_str(), &info) == 0;
         if (file.exists) {
             noteUnread(path, "it is not read, as the query has read " +
-                                 std::to_string(maxDesktopFilesPerQuery) +
-                                 " desktop files (maxDesktopFilesPerQuery)");
+                                 std::to_string(maxDesktopFilesPerQuery) + " desktop files (" +
+                                 std::string(ORVANE_LIMIT_NAME(maxDesktopFilesPerQuery)) + ")");
         }
     } else {
         NamedEntry read = readDesktopFileAt(path, locales_);
         if (read.tooLarge) {
             noteUnread(path, "it is larger than " + std::to_string(maxDesktopFileSize) +
-                                 " bytes (maxDesktopFileSize), and is not read");
+                                 " bytes (" + std::string(ORVANE_LIMIT_NAME(maxDesktopFileSize)) +
+                                 "), and is not read");
         } else if (!read.entry && !read.missing) {
             noteUnread(path, "it cannot be read, or does not parse as a desktop file");
         }
@@ -266,8 +267,8 @@ void DesktopFileStore::hold(const std::string& path, Known& file,
         platform::explanation::capReached(ORVANE_LIMIT_NAME(maxHeldDesktopBytes),
                                           "desktop files past it count as unreadable");
         noteUnread(path, "it is not kept, as the query holds " +
-                             std::to_string(maxHeldDesktopBytes) +
-                             " bytes of desktop files (maxHeldDesktopBytes)");
+                             std::to_string(maxHeldDesktopBytes) + " bytes of desktop files (" +
+                             std::string(ORVANE_LIMIT_NAME(maxHeldDesktopBytes)) + ")");
         return;
     }
     heldBytesLeft_ -= size;

@@ -49,7 +49,8 @@ std::string droppedLine(const DroppedFile& file) {
         return "desktop file dropped: " + path + " is larger than " +
                std::to_string(maxDesktopFileSize) + " bytes (" +
                std::string(ORVANE_LIMIT_NAME(maxDesktopFileSize)) +
-               "), or than what the walks may still read (maxDesktopBytesPerQuery)";
+               "), or than what the walks may still read (" +
+               std::string(ORVANE_LIMIT_NAME(maxDesktopBytesPerQuery)) + ")";
     case DroppedFile::Why::CannotBeRead:
         return "desktop file dropped: " + path + " cannot be read";
     case DroppedFile::Why::DoesNotParse:
