@@ -72,14 +72,11 @@ class IdLocator {
         std::optional<std::string> file;
         if (const std::vector<FolderEntry>* listed = listing(index)) {
             // A folder listed whole answers without a look-up, and keeps only what it finds.
-            const auto at = std::lower_bound(listed->begin(), listed->end(), id,
-                                             [](const FolderEntry& entry, std::string_view wanted) {
-                                                 return entry.id < wanted;
-                                             });
-            if (at == listed->end() || at->id != id) {
+            const FolderEntry* entry = entryOfId(*listed, id);
+            if (entry == nullptr) {
                 return none;
             }
-            file = at->pathIn(dirs_[index].path);
+            file = entry->pathIn(dirs_[index].path);
         } else {
             file = findDesktopFile(dirs_[index].path, id, exists_, known ? &*known : nullptr);
         }

@@ -104,4 +104,8 @@ struct FolderListing {
 };
 FolderListing desktopFilesBelow(const std::string& folder, WalkBudget& budget);
 
+// The entry of ID `id` in `files`, a listing by ID in byte order as desktopFilesBelow gives it;
+// none where the ID is not there.
+const FolderEntry* entryOfId(const std::vector<FolderEntry>& files, std::string_view id);
+
 } // namespace orvane::xdg

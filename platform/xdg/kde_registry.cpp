@@ -238,14 +238,8 @@ class ServiceFinder {
             files = &listed(index).files;
         }
         if (files != nullptr) {
-            const auto at = std::lower_bound(files->begin(), files->end(), id,
-                                             [](const FolderEntry& entry, std::string_view wanted) {
-                                                 return entry.id < wanted;
-                                             });
-            if (at == files->end() || at->id != id) {
-                return std::nullopt;
-            }
-            return at->pathIn(dir.path);
+            const FolderEntry* entry = entryOfId(*files, id);
+            return entry == nullptr ? std::nullopt : std::optional(entry->pathIn(dir.path));
         }
         return findDesktopFile(dir.path, id, exists_, dir.nameFilter ? &*dir.nameFilter : nullptr);
     }
