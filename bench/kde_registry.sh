@@ -39,17 +39,8 @@ while (($#)); do
     esac
 done
 
-find_binary() {
-    local relative=$1 dir
-    local candidates=("$repo/build/ci" "$repo/build/release" "$repo"/build-*)
-    [[ -n $build_dir ]] && candidates=("$build_dir")
-    for dir in "${candidates[@]}"; do
-        if [[ -x $dir/$relative && -f $dir/$relative ]]; then
-            (cd "$dir" && echo "$PWD/$relative")
-            return
-        fi
-    done
-}
+# shellcheck source=bench/find_binary.sh
+source "$here/find_binary.sh"
 kservice=$(find_binary tests/kservice_reference)
 orvane=$(find_binary tests/orvane_type_listing)
 if [[ -z $kservice || -z $orvane ]]; then

@@ -58,18 +58,8 @@ while (($#)); do
     esac
 done
 
-# The first candidate build directory that holds RELATIVE, or nothing.
-find_binary() {
-    local relative=$1 dir
-    local candidates=("$repo/build/ci" "$repo/build/release" "$repo"/build-*)
-    [[ -n $build_dir ]] && candidates=("$build_dir")
-    for dir in "${candidates[@]}"; do
-        if [[ -x $dir/$relative && -f $dir/$relative ]]; then
-            (cd "$dir" && echo "$PWD/$relative")
-            return
-        fi
-    done
-}
+# shellcheck source=bench/find_binary.sh
+source "$here/find_binary.sh"
 orvane=$(find_binary orvane)
 case $glib_version in
 2.86) reference=$(find_binary tests/gio_reference) ;;
