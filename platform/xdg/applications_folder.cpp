@@ -285,13 +285,6 @@ FolderTimes newestFolderTime(const std::string& folder, WalkBudget& budget,
     return {newest, names};
 }
 
-const FolderEntry* entryOfId(const std::vector<FolderEntry>& files, std::string_view id) {
-    const auto at = std::lower_bound(
-        files.begin(), files.end(), id,
-        [](const FolderEntry& entry, std::string_view wanted) { return entry.id < wanted; });
-    return at == files.end() || at->id != id ? nullptr : &*at;
-}
-
 FolderListing desktopFilesBelow(const std::string& folder, WalkBudget& budget) {
     std::vector<FolderEntry> files;
     std::vector<std::string> notUtf8;

@@ -3,6 +3,7 @@
 #include "platform/xdg/lexical_path.h"
 #include "platform/xdg/registry_limits.h"
 
+#include <algorithm>
 #include <bitset>
 #include <cstddef>
 #include <ctime>
@@ -105,7 +106,13 @@ struct FolderListing {
 FolderListing desktopFilesBelow(const std::string& folder, WalkBudget& budget);
 
 // The entry of ID `id` in `files`, a listing by ID in byte order as desktopFilesBelow gives it;
-// none where the ID is not there.
-const FolderEntry* entryOfId(const std::vector<FolderEntry>& files, std::string_view id);
+// none where the ID is not there. Inline: every look-up in a folder read without its cache,
+// an empty one included, asks it.
+inline const FolderEntry* entryOfId(const std::vector<FolderEntry>& files, std::string_view id) {
+    const auto at = std::lower_bound(
+        files.begin(), files.end(), id,
+        [](const FolderEntry& entry, std::string_view wanted) { return entry.id < wanted; });
+    return at == files.end() || at->id != id ? nullptr : &*at;
+}
 
 } // namespace orvane::xdg

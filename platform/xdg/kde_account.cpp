@@ -20,9 +20,9 @@ std::string_view blockName(OfferBlock block) {
     return "what the parent types gave, in their order";
 }
 
+// Offers of one key, which the ranking leaves in their blocks' order.
 bool sameKey(const KdeOffer& a, const KdeOffer& b, KServiceGeneration generation) {
-    return a.level == b.level && a.preference == b.preference &&
-           (generation == KServiceGeneration::Six || a.allowDefault == b.allowDefault);
+    return !ranksBefore(a, b, generation) && !ranksBefore(b, a, generation);
 }
 
 } // namespace

@@ -363,16 +363,21 @@ std::vector<KdeOffer> rankOffers(const KdeTypes& types, const KdeRegistry& regis
             return !registry.services[offer.service].application;
         });
     }
-    std::stable_sort(offers.begin(), offers.end(), [five](const KdeOffer& a, const KdeOffer& b) {
-        if (a.level != b.level) {
-            return a.level < b.level;
-        }
-        if (five && a.allowDefault != b.allowDefault) {
-            return a.allowDefault;
-        }
-        return a.preference > b.preference;
-    });
+    std::stable_sort(offers.begin(), offers.end(),
+                     [generation](const KdeOffer& a, const KdeOffer& b) {
+                         return ranksBefore(a, b, generation);
+                     });
     return offers;
+}
+
+bool ranksBefore(const KdeOffer& a, const KdeOffer& b, KServiceGeneration generation) {
+    if (a.level != b.level) {
+        return a.level < b.level;
+    }
+    if (generation == KServiceGeneration::Five && a.allowDefault != b.allowDefault) {
+        return a.allowDefault;
+    }
+    return a.preference > b.preference;
 }
 
 } // namespace orvane::xdg

@@ -84,6 +84,10 @@ struct KdeTypes {
     std::vector<std::vector<std::string>> aliases;
 };
 
+// Whether offer `a` ranks before `b`: a lower level, then (Plasma 5) AllowDefault, then a
+// higher preference. Offers neither ranks before keep their blocks' order.
+bool ranksBefore(const KdeOffer& a, const KdeOffer& b, KServiceGeneration generation);
+
 // The offers for `type` (canonical), best first, as KDE's service registry ranks them: each
 // service's own offers in order of desktop-file ID, then what the lists add and remove, then
 // the parents' lists, stably sorted by level, AllowDefault (Plasma 5) and preference.
