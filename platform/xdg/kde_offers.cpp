@@ -313,8 +313,7 @@ void inheritOffers(TypeTable& table, KServiceGeneration generation, bool describ
 } // namespace
 
 bool removalCountsFor(std::string_view key, std::string_view type) {
-    return key == type ||
-           (hasUppercase(type) && platform::asciiLowercase(key) == platform::asciiLowercase(type));
+    return key == type || (hasUppercase(type) && platform::equalsIgnoringAsciiCase(key, type));
 }
 
 std::optional<std::string> fallbackParent(std::string_view type) {
